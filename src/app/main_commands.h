@@ -1,0 +1,42 @@
+// The commands of the main window TForm3: its main buttons and the entries of its two menus,
+// in the order they are shown, each with the rank gate that decides who sees it and the
+// action that opens its window.
+//
+// A command whose window does not exist yet has no action and is not offered; a main button
+// or submenu none of whose entries is offered is hidden too. Making a command available is
+// filling in its action in the table of main_commands.cpp.
+#pragma once
+
+#include "core/ranks.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace lirma::app {
+
+class TForm3;
+
+using CommandAction = std::function<void(TForm3&)>;
+
+// Separator of the captions of a command's path.
+inline constexpr char kPathSeparator[] = " > ";
+// Where the template entries (edit a template, put back the embedded one) go.
+inline constexpr char kTemplateMenuPath[] = "Utilitare > Modele listare - Editare";
+
+struct MainCommand {
+    // Captions from the main button down to the entry, joined by " > ": "Registru de Casa",
+    // "Utilitare > Istoric modificari > General". A main button whose path begins other
+    // entries opens them as its menu.
+    QString path;
+    core::Gate gate = core::Gate::Everyone;
+    CommandAction action; // empty: its window does not exist yet, the command is not offered
+    QString name;         // component name of a main button ("MBut1"); "" for menu entries
+    QString hint;         // hint of a main button
+};
+
+// Every command the main window knows, in the order shown.
+std::vector<MainCommand> MainCommands();
+
+} // namespace lirma::app
