@@ -88,6 +88,7 @@ inline QString Group() { return QStringLiteral("Grupa"); }
 inline QString OnlyWithBalance() { return QStringLiteral("Doar rolurile cu sold"); }
 inline QString Raporteaza() { return QStringLiteral("Raporteaza"); }
 inline QString AnalyticCaption() { return QStringLiteral("Situatia analitica"); }
+inline QString AnyGroup() { return QStringLiteral(" * indiferent *"); }
 
 // TAlegeROLF.
 inline QString AlegeROLFHeading() { return QStringLiteral("Alegeti un ROL"); }
