@@ -148,6 +148,7 @@ TFRegCasa::TFRegCasa(const CashRegisterContext& context, QWidget* parent)
     }
     right->addSpacing(8);
     right->addWidget(summaries);
+    summaries->setMinimumWidth(fontMetrics().horizontalAdvance(texts::SummaryAccountsCollectors()) + 48);
     right->addStretch(1);
 
     auto* layout = new QHBoxLayout(this);

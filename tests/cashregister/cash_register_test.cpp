@@ -5,6 +5,7 @@
 #include "cashregister/cash_register_texts.h"
 #include "platform/ui/scripted_interaction.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -353,4 +354,20 @@ TEST_F(CashRegisterTest, PaymentsListAndServiceNoteTotals)
     const ServiceNoteTotals nobody = reg.ServiceNote(period, "NIMENI");
     EXPECT_EQ(nobody.receipts, 0);
     EXPECT_EQ(nobody.current, 0);
+}
+
+TEST_F(CashRegisterTest, NoUsableWorkFileStopsTheOpening)
+{
+    // Every work file name taken by something that cannot be deleted.
+    for (int n = 0; n <= 100; ++n) {
+        const QString path = folders.temp + QStringLiteral("/RegCasa%1.dbf").arg(n);
+        ASSERT_TRUE(QDir().mkpath(path + "/x"));
+    }
+    CashRegister reg(*db, *counters, folders);
+    EXPECT_FALSE(reg.Open());
+    EXPECT_FALSE(reg.isOpen());
+    ASSERT_EQ(scripted.messages().size(), 1u);
+    EXPECT_EQ(scripted.messages()[0].title, texts::RegisterTitle());
+    EXPECT_EQ(scripted.messages()[0].text, texts::WorkFileLocked(folders.temp + "/RegCasa0.dbf"));
+    EXPECT_TRUE(reg.Day(kDay, {}).lines.empty());
 }
