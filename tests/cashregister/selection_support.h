@@ -11,6 +11,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <ostream>
+
+// Readable values in the failures of the tests.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace lirma::test {
 
