@@ -265,6 +265,19 @@ TEST_F(TFRegCasaTest, OperationDialogChecksAndEnterInTheGridAdds)
     EXPECT_EQ(runs, before + 1);
     EXPECT_EQ(db->scalar("SELECT INCASAT FROM RegCasa WHERE DOCJUS = 'Ridicare numerar'").toInt(), 400);
     EXPECT_EQ(db->scalar("SELECT INCANUME FROM RegCasa WHERE DOCJUS = 'Ridicare numerar'").toText(), "OP");
+    // Enter on the amount stores, as "&Memoreaza" does.
+    onDialog = [&](QDialog& d) {
+        TFAddOper& o = w.dialog();
+        o.DinData()->setDate(kDay);
+        o.Explicatii()->setEditText("Comision banca");
+        o.TipOperatiune()->setCurrentIndex(1);
+        o.Suma()->setText("12");
+        QKeyEvent enterOnAmount(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(o.Suma(), &enterOnAmount);
+        return d.result();
+    };
+    w.AdaugaClick();
+    EXPECT_EQ(db->scalar("SELECT PLATIT FROM RegCasa WHERE DOCJUS = 'Comision banca'").toInt(), 12);
     // Explanations already used are offered next time.
     w.dialog().ResetForAdd(w.cashRegister().Explanations());
     EXPECT_GE(w.dialog().Explicatii()->findText("Ridicare numerar"), 0);
