@@ -1,6 +1,7 @@
 #include "collections/payment_store.h"
 
 #include "collections/collections_texts.h"
+#include "collections/undo_snapshots.h"
 #include "core/activity_log.h"
 #include "db/counters.h"
 #include "db/setting_keys.h"
@@ -230,6 +231,13 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
         db_.exec("UPDATE Debit SET SUMAC = ? WHERE IDDEB = ?", {d.SUMAC, d.IDDEB});
         step("balance");
     }
+    // The rows as the payment left them, so a cancellation can keep what changes after it.
+    for (const GroupUpdate& g : allocation.groups)
+        KeepStateAfter(db_, SnapshotKindOf("SoldCalc"), idanul, t.IDGOS, g.IDRES);
+    for (const LevyUpdate& l : allocation.levies)
+        KeepStateAfter(db_, SnapshotKindOf("Datorii"), idanul, t.IDGOS, l.IDDAT);
+    for (const DebitUpdate& d : allocation.debits)
+        KeepStateAfter(db_, SnapshotKindOf("Debit"), idanul, t.IDGOS, d.IDDEB);
 
     const int64_t idchit = whole(counters_.NextId(db::keys::IDCHIT), "IDCHIT");
     PaymentResult result;

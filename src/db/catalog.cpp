@@ -307,6 +307,18 @@ std::vector<FieldDef> undelDebit()
     return {Id("IDANUL"), Id("IDGOS"), Id("IDDEB"), Amount("SUMAINI"), Amount("SUMAC")};
 }
 
+// The state each row a payment touched had right after it, beside the snapshots taken before
+// it: cancelling moves a row by the difference, so changes made since the payment survive.
+// TABELA says which table the row is from: 'S' SoldCalc, 'D' Datorii, 'B' Debit.
+std::vector<FieldDef> undelDupa()
+{
+    return {Id("IDANUL"),       Id("IDGOS"),      FieldDef::Char("TABELA", 1), Id("ID"),
+            Amount("SUMA"),     Amount("REST"),   Amount("REDUC"),             Amount("SCUTIRE"),
+            Amount("DATOR"),    Amount("DEPOZ"),  Amount("MAJOR"),             Amount("DATORI"),
+            Amount("DEPOZI"),   Amount("MAJORI"), Amount("SUMA2"),             Amount("RESTINI"),
+            Amount("SUMAINI"),  Amount("SUMAC")};
+}
+
 std::vector<FieldDef> regCasa()
 {
     return {Id("IDRC"),
@@ -437,6 +449,7 @@ std::vector<TableDef> buildCatalog()
         {"UndelSold.dbf", undelSold()},
         {"UndelDebit.dbf", undelDebit()},
         {"ChitAnul.dbf", chitAnul()},
+        {"UndelDupa.dbf", undelDupa()},
         {"RegCasa.dbf", regCasa()},
         {"CONFIRM.dbf", confirm()},
         {"Somatii.dbf", somatii()},
@@ -505,7 +518,7 @@ const std::vector<std::string>& CreationOrder()
         "Pag7.dbf",     "Pag8.dbf",       "Datorii.dbf",    "SoldCalc.dbf",   "Debit.dbf",
         "Chitante.dbf", "UndelDat.dbf",   "UndelSold.dbf",  "UndelDebit.dbf", "ChitAnul.dbf",
         "RegCasa.dbf",  "CONFIRM.dbf",    "Somatii.dbf",    "SomDet.dbf",     "Instiintari.dbf",
-        "ScVeterani.dbf", "Popriri.dbf"};
+        "ScVeterani.dbf", "Popriri.dbf",   "UndelDupa.dbf"};
     return order;
 }
 

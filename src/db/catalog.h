@@ -46,7 +46,7 @@ const TableDef* FindTable(std::string_view name);
 // As FindTable, but throws std::out_of_range for an unknown name.
 const TableDef& Table(std::string_view name);
 
-// File names of the tables created at start-up when missing, in creation order (27).
+// File names of the tables created at start-up when missing, in creation order (28).
 const std::vector<std::string>& CreationOrder();
 
 // The rows CODCL.dbf is filled with when it is created, in insertion order.

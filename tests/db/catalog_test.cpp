@@ -144,7 +144,7 @@ protected:
 
 TEST_F(CatalogTest, CatalogHoldsEveryTableOnceAndCreationOrderNamesThemAll)
 {
-    EXPECT_EQ(CreationOrder().size(), 27u);
+    EXPECT_EQ(CreationOrder().size(), 28u);
     std::set<std::string> seen;
     for (const std::string& name : CreationOrder()) {
         EXPECT_NE(lirma::db::FindTable(name), nullptr) << name;
@@ -153,7 +153,7 @@ TEST_F(CatalogTest, CatalogHoldsEveryTableOnceAndCreationOrderNamesThemAll)
     // Log.dbf is in the catalog but created on its first write, not at start-up.
     ASSERT_NE(lirma::db::FindTable("log"), nullptr);
     EXPECT_EQ(seen.count("Log.dbf"), 0u);
-    EXPECT_EQ(Catalog().size(), 28u);
+    EXPECT_EQ(Catalog().size(), 29u);
     for (const auto& t : Catalog()) {
         EXPECT_LE(t.fields.size(), 255u) << t.fileName;
         std::set<std::string> names;
@@ -398,7 +398,7 @@ TEST_F(CatalogTest, FailedSeedingLeavesNoEmptyCodclBehind)
     Database db(dir_);
     const auto result = CreateMissingTables(db, {}, counter(1));
     EXPECT_EQ(result.created.front(), "CODCL.dbf");
-    EXPECT_EQ(result.created.size(), 26u);
+    EXPECT_EQ(result.created.size(), 27u);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM CODCL").toInt(), 12);
 }
 
