@@ -326,6 +326,13 @@ TEST_F(TFRegCasaTest, WorkbooksHoldTheRegisterPaymentsAndServiceNote)
     w.NotaServiciuClick();
     keepLast();
     ASSERT_EQ(made.size(), 3);
+    const QString screens = qEnvironmentVariable("LIRMA_SCREENS_DIR");
+    if (!screens.isEmpty()) {
+        QDir().mkpath(screens);
+        EXPECT_TRUE(test::LibreOffice::instance().toPng(
+            made, {QDir(screens).filePath("regcasa_list.png"), QDir(screens).filePath("listplat_list.png"),
+                   QDir(screens).filePath("notaserv_list.png")}));
+    }
     const auto sheets = test::LibreOffice::instance().toCsv(made);
     ASSERT_EQ(sheets.size(), 3u);
     for (const auto& book : sheets) {
