@@ -66,6 +66,7 @@ TAvansatSearch::TAvansatSearch(DebtorList& list, const db::Settings& settings, A
     code_->setMaxLength(kCodeWidth);
     role_ = assessment::MakeWholeField(this, "ROLEd", kRoleDigits);
     role_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    role_->setMaximumWidth(role_->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 16);
     address_ = new QLineEdit(this);
     address_->setObjectName("AdresaEd");
     ui::MakeUpperCaseField(address_, kAddressWidth);
@@ -114,6 +115,8 @@ TAvansatSearch::TAvansatSearch(DebtorList& list, const db::Settings& settings, A
                                                 w("Forma juridica"), w("000000000000")};
         for (int c = 0; c < kDebtorColumnCount; ++c)
             grid_->setColumnWidth(c, widths[c]);
+        // The name takes the width the window gives beyond the others.
+        grid_->horizontalHeader()->setSectionResizeMode(int(DebtorColumn::Numep), QHeaderView::Stretch);
     }
     count_ = new QLabel(this);
     count_->setObjectName("CountLab");
@@ -144,6 +147,7 @@ TAvansatSearch::TAvansatSearch(DebtorList& list, const db::Settings& settings, A
         w->installEventFilter(this);
 
     auto* filters = new QGridLayout;
+    filters->setHorizontalSpacing(10);
     const auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
     filters->addWidget(label("Localitate"), 0, 0);
     filters->addWidget(village_, 0, 1);
