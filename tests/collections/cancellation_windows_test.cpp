@@ -5,6 +5,7 @@
 
 #include "collections/cancellation_texts.h"
 #include "collections/collections_texts.h"
+#include "collections/cancelled_print.h"
 #include "collections/tfchitanul.h"
 #include "collections/tfistoricchit.h"
 #include "core/current_user.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableView>
 
@@ -274,6 +276,45 @@ TEST_F(CancellationWindowsTest, CancelledListAndItsPrintout)
     for (const QString& s : {QString("Primaria VALEA MARE"), QString("Chitante anulate"),
                              QString("Document justificativ"), QString("Chit.AB nr.7 / 15.03.2024"),
                              QString("Chit.AB nr.3 / 16.03.2024"), QString("POP ION"), QString("Total"),
-                             QString("330")})
+                             QString("330"), QString("Pagina 1 din 1")})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    // One row per document, in the order the window shows them.
+    EXPECT_LT(text.indexOf("nr.3 / 16.03.2024"), text.indexOf("nr.7 / 15.03.2024"));
+    const QString pdf = dir.path() + "/cancelled.pdf";
+    const QString png = QStringLiteral(LIRMA_TEST_TOOLS_DIR "/../../docs/screens/chitante_anulate_lista");
+    ASSERT_TRUE(QFile::copy(previews[0].path, pdf));
+    QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf, png});
+}
+
+// A long list runs over several pages, each with its column titles and page number, the total once
+// at the end.
+TEST(CancelledPrintTest, LongListRunsOverPages)
+{
+    std::vector<CancelledDocument> docs;
+    int64_t total = 0;
+    for (int i = 1; i <= 120; ++i) {
+        CancelledDocument d;
+        d.IDCHIT = i;
+        d.DOCJUS = QStringLiteral("Chit.AB nr.%1 / 15.03.2024").arg(i);
+        d.SUMA = i * 3;
+        d.NUMEP = "POP";
+        total += d.SUMA;
+        docs.push_back(d);
+    }
+    QTemporaryDir tmp;
+    const report::Document doc(CancelledListReport(docs, "VALEA MARE"));
+    ASSERT_GT(doc.pageCount(), 1);
+    const QString pdf = tmp.path() + "/list.pdf";
+    ASSERT_TRUE(doc.writePdf(pdf));
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString last = QStringLiteral("Pagina %1 din %1").arg(doc.pageCount());
+    EXPECT_TRUE(text.contains(last)) << text.toStdString();
+    EXPECT_EQ(text.count("Document justificativ"), doc.pageCount());
+    EXPECT_EQ(text.count("Primaria VALEA MARE"), 1);
+    EXPECT_EQ(text.count(QRegularExpression("Total\\s+" + QString::number(total) + "\\b")), 1);
+    for (int i : {1, 60, 120})
+        EXPECT_TRUE(text.contains(QStringLiteral("Chit.AB nr.%1 /").arg(i))) << i;
 }
