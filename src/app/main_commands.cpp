@@ -33,8 +33,8 @@ std::vector<MainCommand> MainCommands()
     // One row per command. Fill in the action when its window arrives.
     return {
         // Main buttons, left to right.
-        button("MBut1", "Incasari", "Incasari taxe si impozite. Vizualizare. Adaugare.", Gate::Everyone),
-        button("MButCasa", "Registru de Casa", "Registrul de casa pe conturi.", Gate::Everyone),
+        button("MBut1", kCollectionsCommand, "Incasari taxe si impozite. Vizualizare. Adaugare.", Gate::Everyone),
+        button("MButCasa", kCashRegisterCommand, "Registrul de casa pe conturi.", Gate::Everyone),
         button("MButGosp", kRegisterCommand, "Adaugare numere de ROL.", Gate::NotCashier),
         button("MBut2", "Liste si Formulare", "Diverse rapoarte.", Gate::Everyone),
         button("MButAdm", kAdminCommand, "Administrare program.", Gate::AdminAction),
@@ -60,8 +60,8 @@ std::vector<MainCommand> MainCommands()
         entry(lists + "Somatii - Titluri executorii > F.2201 - ANAF", Gate::Everyone),
         entry(lists + "Somatii - Titluri executorii > Listare Borderou somatii", Gate::Everyone),
         entry(lists + "Confirmare de primire debite", Gate::Everyone),
-        entry(lists + "Situatia executarilor silite", Gate::Everyone),
-        entry(lists + "Amenzi / Taxe > Lista amenzi / taxe", Gate::Everyone),
+        entry(kListExecutariSilite, Gate::Everyone),
+        entry(kListAmenziTaxe, Gate::Everyone),
         entry(lists + "Registrul de ROL > Listare directa", Gate::Everyone),
         entry(lists + "Registrul de ROL > Export in Excel", Gate::Everyone),
         entry(lists + "Registrul Matricol > Terenuri", Gate::Everyone),
@@ -96,7 +96,7 @@ std::vector<MainCommand> MainCommands()
         entry(lists + "Rapoarte Control > Cladiri neevaluate > Persoane Fizice", Gate::Everyone),
         entry(lists + "Rapoarte Control > Cladiri neevaluate > Persoane Juridice", Gate::Everyone),
         entry(lists + "XML P2000 - ANAF", Gate::Everyone),
-        entry(lists + "Chitante anulate", Gate::Everyone),
+        entry(kCancelledReceipts, Gate::Everyone),
         entry(lists + "Legislatie > Legea 277 / 2015", Gate::Everyone),
         entry(lists + "Legislatie > Adresa M.F.2021 - Reevaluare cladiri PJ", Gate::Everyone),
     };

@@ -34,6 +34,11 @@ inline constexpr char kListFizice[] =
 inline constexpr char kListJuridice[] =
     "Liste si Formulare > Alte Centralizatoare > Lista persoane fizice/juridice > Juridice";
 inline constexpr char kListNumarPersoane[] = "Liste si Formulare > Alte Centralizatoare > Lista numar persoane";
+inline constexpr char kCollectionsCommand[] = "Incasari";
+inline constexpr char kCashRegisterCommand[] = "Registru de Casa";
+inline constexpr char kListExecutariSilite[] = "Liste si Formulare > Situatia executarilor silite";
+inline constexpr char kListAmenziTaxe[] = "Liste si Formulare > Amenzi / Taxe > Lista amenzi / taxe";
+inline constexpr char kCancelledReceipts[] = "Liste si Formulare > Chitante anulate";
 
 struct MainCommand {
     // Captions from the main button down to the entry, joined by " > ": "Registru de Casa",

@@ -30,7 +30,7 @@ namespace lirma::app {
 
 namespace {
 
-const QString kIncasari = QStringLiteral("Incasari");
+const QString kIncasari = QString::fromLatin1(kCollectionsCommand);
 const QString kLists = QStringLiteral("Liste si Formulare");
 const QString kNotHere = QStringLiteral("Nu aveti treaba aici.");
 const QString kStatusText = QStringLiteral("F1 - Incasari");

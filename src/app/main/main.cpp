@@ -7,6 +7,11 @@
 #include "app/tform3.h"
 #include "app/tform4.h"
 #include "assessment/tfclasificare.h"
+#include "cashregister/enforcement_list.h"
+#include "cashregister/fines_list.h"
+#include "cashregister/tfregcasa.h"
+#include "core/admin_fields.h"
+#include "core/admin_values.h"
 #include "core/activity_log.h"
 #include "core/current_user.h"
 #include "core/tlogview.h"
@@ -107,6 +112,20 @@ int main(int argc, char** argv)
         mainWindow->setAction(app::kListJuridice, [&db, &folders](app::TForm3&) { documents::JuridiceCommand(db, folders); });
         mainWindow->setAction(app::kListNumarPersoane,
                               [&db, &folders](app::TForm3&) { documents::ListaNumarPersoaneCommand(db, folders); });
+        mainWindow->setAction(app::kCashRegisterCommand, [&](app::TForm3&) {
+            app::StartupSequence& s = *startup->sequence();
+            cashregister::CashRegisterContext c;
+            c.db = &s.database();
+            c.counters = &s.counters();
+            c.folders = s.folders();
+            cashregister::ShowCashRegister(c);
+        });
+        mainWindow->setAction(app::kListExecutariSilite, [&db, &folders](app::TForm3&) {
+            cashregister::SituatiaExecutarilorSiliteCommand(
+                db, folders, core::AdminStore().text(QString::fromLatin1(core::admin_names::PrimariaLab)));
+        });
+        mainWindow->setAction(app::kListAmenziTaxe,
+                              [&db, &folders](app::TForm3&) { cashregister::ListaAmenziTaxeCommand(db, folders); });
         mainWindow->setAction(app::kRegisterCommand, [&](app::TForm3&) {
             app::StartupSequence& s = *startup->sequence();
             if (!registerWindow) {
