@@ -244,6 +244,8 @@ public:
     void band(const Band& band, double top, const Context& c)
     {
         for (const Item& item : band.items) {
+            if (item.visibleWhen && !item.visibleWhen(c))
+                continue;
             const QRectF r(item.box.x() * sx_, (top + item.box.y()) * sy_, item.box.width() * sx_,
                            item.box.height() * sy_);
             switch (item.kind) {

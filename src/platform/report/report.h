@@ -96,6 +96,8 @@ struct Item {
     Qt::PenStyle penStyle = Qt::SolidLine;
     QColor fill;                      // boxes: filled when valid
     QImage image;                     // scaled into the box, keeping its proportions
+    // When set, the item is drawn only where it answers true.
+    std::function<bool(const Context&)> visibleWhen;
 };
 
 // Builders of items.
