@@ -195,13 +195,23 @@ TChitantaF::TChitantaF(QWidget* parent) : QDialog(parent), modificare_(std::make
     grid_->verticalHeader()->setVisible(false);
     grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     const int ch = fontMetrics().averageCharWidth();
-    const int amountWidth = fontMetrics().horizontalAdvance(QStringLiteral("-000000")) + 14;
-    grid_->setColumnWidth(0, ch * 30);
-    grid_->setColumnWidth(1, ch * 12);
-    grid_->setColumnWidth(2, ch * 14);
-    for (int c = 3; c < 10; ++c)
-        grid_->setColumnWidth(c, amountWidth);
-    grid_->setMinimumWidth(ch * 56 + amountWidth * 7 + 24);
+    const int amountWidth = fontMetrics().horizontalAdvance(QStringLiteral("-0000000")) + 20;
+    int nameWidth = ch * 30;
+    for (const QString& g : YearlyTaxGroups())
+        nameWidth = std::max(nameWidth, fontMetrics().horizontalAdvance(g) + 16);
+    grid_->setColumnWidth(0, nameWidth);
+    QFont titleFont = grid_->horizontalHeader()->font();
+    titleFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont);
+    int width = nameWidth;
+    for (int c = 1; c < 10; ++c) {
+        const int least = c == 1 ? ch * 12 : c == 2 ? ch * 16 : amountWidth;
+        const int w = std::max(least, titleMetrics.horizontalAdvance(model_->headerData(c, Qt::Horizontal,
+                                                                                         Qt::DisplayRole).toString()) + 20);
+        grid_->setColumnWidth(c, w);
+        width += w;
+    }
+    grid_->setMinimumWidth(width + 24);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { ModificariClick(i.row()); });
 
     total_ = value(this, "Total");

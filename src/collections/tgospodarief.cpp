@@ -251,10 +251,20 @@ QTableView* TGospodarieF::makeGrid(WorkTableModel* model, const char* name)
     grid->horizontalHeader()->setHighlightSections(false);
     const int ch = fontMetrics().averageCharWidth();
     const auto& columns = model->columns();
+    QFont titleFont = grid->horizontalHeader()->font();
+    titleFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont);
     int width = 0;
     for (size_t c = 0; c < columns.size(); ++c) {
-        const int w = std::max(ch * columns[c].widthChars + 12,
-                               fontMetrics().horizontalAdvance(columns[c].title) + 16);
+        int w = std::max(ch * columns[c].widthChars + 12, titleMetrics.horizontalAdvance(columns[c].title) + 20);
+        if (columns[c].field == "DINDATA")
+            w = std::max(w, fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 20);
+        else if (columns[c].field != "GRUPA" && columns[c].field != "DOCJUS" && columns[c].field != "CATEG")
+            w = std::max(w, fontMetrics().horizontalAdvance(QStringLiteral("-0000000")) + 20);
+        // The names of the yearly groups show whole.
+        if (columns[c].field == "GRUPA")
+            for (const QString& g : YearlyTaxGroups())
+                w = std::max(w, fontMetrics().horizontalAdvance(g) + 16);
         grid->setColumnWidth(int(c), w);
         width += w;
     }

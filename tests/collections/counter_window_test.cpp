@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -466,4 +467,61 @@ TEST_F(CounterWindowTest, RefusalsKeepTheDialogOpenAndAChangedBalanceIsRecompute
     EXPECT_EQ(rows("SELECT SUMA FROM Datorii WHERE IDDAT = 31"), (Rows{{"70"}}));
     EXPECT_EQ(column(*w.taxeModel(), 7), QStringList{"100"});
     EXPECT_EQ(w.ValoareChitanta()->text(), "0");
+}
+
+// Column titles may be drawn bold.
+static QFontMetrics titles(QTableView* grid)
+{
+    QFont f = grid->horizontalHeader()->font();
+    f.setBold(true);
+    return QFontMetrics(f);
+}
+
+// Draws the window with its three grids filled and the confirmation dialog, saved as PNG files
+// when LIRMA_SCREENS_DIR names a folder. Every amount and name must show whole in its column.
+TEST_F(CounterWindowTest, Screens)
+{
+    addScenario();
+    addGroup(21, "Impozit pe teren intravilan", 1250, 1250, 125, 0, 30, 0);
+    addGroup(22, "Impozit pe mijloace de transport", 145678, 145678, 0, 250000, 0, 12500);
+    db->exec("INSERT INTO Datorii (IDDAT, IDGOS, DINDATA, GRUPA, DENUM, DOCJUS, NR, SUMA, REST, REDUC, TIP, SUMA2, "
+             "RESTINI) VALUES (32, 5, '2024-02-10', 'Amenzi circulatie', 'Amenzi circulatie', 'PV 1234567', 88, 500, "
+             "0, 0, 'M', 500, 0)");
+    TGospodarieF& w = open(QDate(2024, 3, 15));
+    emit w.impoziteGrid()->doubleClicked(w.impoziteModel()->index(0, 0));
+    emit w.taxeGrid()->doubleClicked(w.taxeModel()->index(0, 0));
+    w.resize(w.sizeHint().expandedTo(QSize(1100, 700)));
+    for (QTableView* grid : {w.impoziteGrid(), w.taxeGrid(), w.debiteGrid()}) {
+        const QFontMetrics fm = grid->fontMetrics();
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                const QString text = grid->model()->index(r, c).data().toString();
+                EXPECT_LE(fm.horizontalAdvance(text) + 10, grid->columnWidth(c)) << text.toStdString();
+                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_LE(titles(grid).horizontalAdvance(title) + 10, grid->columnWidth(c)) << title.toStdString();
+            }
+    }
+    const QString dir = qEnvironmentVariable("LIRMA_SCREENS_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        EXPECT_TRUE(w.grab().save(QDir(dir).filePath("tgospodarief.png")));
+    }
+    bool shown = false;
+    onConfirm([&](TChitantaF& d) {
+        shown = true;
+        d.resize(d.sizeHint());
+        QTableView* grid = d.grid();
+        const QFontMetrics fm = grid->fontMetrics();
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                const QString text = grid->model()->index(r, c).data().toString();
+                EXPECT_LE(fm.horizontalAdvance(text) + 10, grid->columnWidth(c)) << text.toStdString();
+                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_LE(titles(grid).horizontalAdvance(title) + 10, grid->columnWidth(c)) << title.toStdString();
+            }
+        if (!dir.isEmpty())
+            EXPECT_TRUE(d.grab().save(QDir(dir).filePath("tchitantaf.png")));
+    });
+    EXPECT_FALSE(w.OperButClick());
+    EXPECT_TRUE(shown);
 }
