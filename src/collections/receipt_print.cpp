@@ -258,7 +258,7 @@ report::Report ReceiptReport(const ReceiptForm& form, const ReceiptIssuer& issue
     b.add(Box({0, head, xEnd, 10}, 0.0, QColor(235, 235, 235)));
     b.add(Text({xName, head, xCode - xName, 10}, "DENUMIREA CREANTEI", font(8, true), centre));
     b.add(Text({xCode, head + 0.5, xCur - xCode, 4.5}, "CODUL", font(8, true), centre));
-    b.add(Text({xCode, head + 5, xCur - xCode, 4.5}, "din clasificatia bugetara", font(6.5), centre));
+    b.add(Text({xCode, head + 5, xCur - xCode, 4.5}, "din clasificatia bugetara", font(5.8), centre));
     b.add(Text({xCur, head, xEnd - xCur, 5}, "SUMELE INCASATE                      - lei -", font(8, true), centre));
     b.add(Line({xCur, head + 5}, {xEnd, head + 5}, 0.2));
     const std::vector<std::pair<double, const char*>> amountColumns{
