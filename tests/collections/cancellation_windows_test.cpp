@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTableView>
 
 using namespace lirma;
@@ -317,4 +318,29 @@ TEST(CancelledPrintTest, LongListRunsOverPages)
     EXPECT_EQ(text.count(QRegularExpression("Total\\s+" + QString::number(total) + "\\b")), 1);
     for (int i : {1, 60, 120})
         EXPECT_TRUE(text.contains(QStringLiteral("Chit.AB nr.%1 /").arg(i))) << i;
+}
+
+// TFModiChit: Enter on "Numarul" presses "Modifica", which refuses a number that is not above 0.
+TEST(TFModiChitTest, EnterOnTheNumberConfirms)
+{
+    auto enter = [](QWidget* w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    ui::ScriptedInteraction script;
+    ui::ScopedInteraction scoped(script);
+    TFModiChit m;
+    m.Load(QDate(2024, 3, 15), "AB", 0);
+    m.show();
+    m.Numarul()->setFocus();
+    enter(m.Numarul());
+    ASSERT_EQ(script.problems().size(), 1u);
+    EXPECT_EQ(script.problems()[0].text, texts::WrongNumber());
+    EXPECT_EQ(m.result(), int(QDialog::Rejected));
+    m.Numarul()->setText("12");
+    enter(m.Numarul());
+    EXPECT_EQ(m.result(), int(QDialog::Accepted));
+    EXPECT_EQ(m.change().number, 12);
+    EXPECT_EQ(m.change().series, "AB");
+    EXPECT_EQ(m.change().date, QDate(2024, 3, 15));
 }
