@@ -340,6 +340,9 @@ TEST_F(ReceiptPrintTest, PdfReceiptFromTheTemplate)
         EXPECT_TRUE(flat.toUpper().contains(expected.toUpper())) << expected.toStdString() << "\n" << flat.toStdString();
     for (const auto& [key, value] : ReceiptPairs(*ReadReceipt(*db, 90), ReceiptIssuer::From(admin)))
         EXPECT_FALSE(flat.contains(key)) << key.toStdString() << " left unfilled";
+    // The documentation's picture of the PDF receipt, when asked for.
+    if (qEnvironmentVariableIsSet("LIRMA_SCREENS_PDF"))
+        QFile::copy(opened[0].path, qEnvironmentVariable("LIRMA_SCREENS_PDF"));
 }
 
 TEST_F(ReceiptPrintTest, PdfThatCannotBeMadeOpensTheRtf)
@@ -368,6 +371,43 @@ TEST_F(ReceiptPrintTest, PdfThatCannotBeMadeOpensTheRtf)
     const QByteArray bytes = rtf.readAll();
     EXPECT_TRUE(bytes.toUpper().contains("GRUPA02 - TAXA"));
     EXPECT_FALSE(bytes.contains("[I11]"));
+}
+
+TEST_F(ReceiptPrintTest, StoredPaymentPrintsItsLines)
+{
+    // A payment stored the way the counter stores it prints what it stored.
+    db->exec("DELETE FROM CODCL");
+    db->exec("INSERT INTO CodCL (IDCOD, GRUPA, CODCLF, CODCLJ, TIP) VALUES (1, 'Impozit pe cladiri', '070201', "
+             "'070202', 'A')");
+    db->exec("INSERT INTO Gospodar (IDGOS, SATUL, ROL, NUMEP, CNP, STRADA, ADRESA, TIP, SCCLAD, NOTAX, NRPERS) "
+             "VALUES (5, 'SAT', '12', 'POP ION', '1800101000001', 'PRINCIPALA', 'nr.5', 'FIZICA', 0, 'NU', 2)");
+    db->exec("INSERT INTO SoldCalc (IDRES, IDGOS, SATUL, ROL, GRUPA, SUMA, REST, REDUC, SCUTIRE, DATOR, DEPOZ, "
+             "MAJOR, TIP) VALUES (20, 5, 'SAT', '12', 'Impozit pe cladiri', 200, 200, 20, 0, 100, 0, 15, 'M')");
+    ASSERT_TRUE(settings->WriteSetting("ANA", "SERIA", "AB"));
+    ASSERT_TRUE(settings->WriteSetting("ANA", "CHIT", "7"));
+    db::Counters counters(db::settingsPathIn(folders.data));
+    PaymentRequest request;
+    request.user = "ANA";
+    request.badge = "L-17";
+    request.payer = "POP MARIA";
+    const auto paid = Pay(*db, counters, *settings, admin, nullptr, 5, QDate(2024, 3, 15), true, {}, request, 2024);
+    ASSERT_TRUE(paid.has_value());
+    ASSERT_EQ(paid->outcome, PaymentOutcome::Stored) << paid->message.toStdString();
+    int64_t stored = 0;
+    for (const StoredReceiptRow& r : paid->rows)
+        stored += r.TOTAL;
+
+    const auto form = ReadReceipt(*db, paid->IDCHIT);
+    ASSERT_TRUE(form.has_value());
+    EXPECT_EQ(form->total(), stored);
+    EXPECT_EQ(form->lines.size(), 1u);
+    const QString text = test::PdfText(paperPdf(paid->IDCHIT));
+    EXPECT_EQ(totalRows(text).size(), 2);
+    for (const QString& row : totalRows(text))
+        EXPECT_TRUE(row.endsWith(" " + QString::number(stored))) << row.toStdString();
+    EXPECT_EQ(linesWith(text, "Seria AB nr. 7").size(), 2);
+    EXPECT_EQ(linesWith(text, "PLATITOR: POP MARIA").size(), 2);
+    EXPECT_EQ(linesWith(text, "Impozit pe cladiri - 070201").size(), 2);
 }
 
 TEST(ReceiptLinesTest, WarningWhenTheLinesExceedTheForm)
