@@ -3,6 +3,8 @@
 // date, the year lock, operating a payment down to the stored rows, abandoning it.
 #include "collections/tgospodarief.h"
 
+#include "assessment/tftaxe.h"
+
 #include "collections/collections_texts.h"
 #include "collections/counter_texts.h"
 #include "core/activity_log.h"
@@ -524,4 +526,33 @@ TEST_F(CounterWindowTest, Screens)
     });
     EXPECT_FALSE(w.OperButClick());
     EXPECT_TRUE(shown);
+}
+
+TEST_F(CounterWindowTest, NoPenaltyMarkAndAddingALevy)
+{
+    addScenario();
+    ASSERT_TRUE(settings->WriteSetting("SERVER", "FARAMAJORARI", "DA"));
+    TGospodarieF& w = open(QDate(2024, 3, 15));
+    EXPECT_FALSE(w.noPenaltyCaption()->isHidden());
+    EXPECT_EQ(w.noPenaltyValue()->text(), "NU");
+
+    // "Adauga o taxa/amenda": one Datorii row for the taxpayer, shown at once.
+    assessment::TFTaxe& dialog = assessment::TFTaxe::Shared();
+    dialog.setDialogRunner([](QDialog& d) {
+        auto& f = static_cast<assessment::TFTaxe&>(d);
+        d.setResult(QDialog::Rejected);
+        f.CreantaBox()->setCurrentIndex(f.CreantaBox()->findText("Salubritate"));
+        f.DOCJUS()->setText("HCL 9");
+        f.Suma()->setText("80");
+        f.MemoreazaClick();
+        return d.result();
+    });
+    w.AdaugaTaxaButton()->click();
+    dialog.setDialogRunner([](QDialog& d) { return d.exec(); });
+    EXPECT_EQ(rows("SELECT IDGOS, ROL, GRUPA, DENUM, DOCJUS, SUMA, REST, TIP, SUMA2 FROM Datorii WHERE IDDAT <> 31"),
+              (Rows{{"5", "12", "Salubritate", "Salubritate", "HCL 9", "80", "0", "M", "80"}}));
+    QStringList due = column(*w.taxeModel(), 7);
+    due.sort();
+    EXPECT_EQ(due, (QStringList{"150", "80"}));
+    EXPECT_EQ(w.TotalDatorie()->text(), "1528");
 }
