@@ -1,10 +1,12 @@
 #include "platform/base/files.h"
+#include "platform/base/installed_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <filesystem>
 #include <system_error>
@@ -63,14 +65,30 @@ QString Folders::ProgramFolder()
     const QString home = qEnvironmentVariable("LIRMA_HOME");
     if (!home.isEmpty())
         return QDir::cleanPath(QFileInfo(home).absoluteFilePath());
+    QString executable;
     if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
+        executable = QCoreApplication::applicationDirPath();
 #ifdef Q_OS_LINUX
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    if (!exe.isEmpty())
-        return QFileInfo(exe).absolutePath();
+    if (executable.isEmpty()) {
+        const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        if (!exe.isEmpty())
+            executable = QFileInfo(exe).absolutePath();
+    }
 #endif
-    return QDir::currentPath();
+    if (executable.isEmpty())
+        return QDir::currentPath();
+    const QString installed = InstalledProgramFolder(executable);
+    return installed.isEmpty() ? executable : installed;
+}
+
+QString InstalledProgramFolder(const QString& executableFolder)
+{
+    if (!QFileInfo::exists(QDir(executableFolder).filePath(QStringLiteral("../share/lirma/installed"))))
+        return QString();
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (userData.isEmpty())
+        return QString();
+    return QDir::cleanPath(userData + QStringLiteral("/lirma"));
 }
 
 bool Folders::createMissing() const
