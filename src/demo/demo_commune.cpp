@@ -7,6 +7,7 @@
 #include "assessment/yearly_debts.h"
 #include "cashregister/cash_register.h"
 #include "collections/balance_store.h"
+#include "collections/cancellation.h"
 #include "collections/payment_store.h"
 #include "core/activity_log.h"
 #include "core/admin_settings.h"
@@ -597,6 +598,14 @@ private:
             ++summary_.payments;
             if (request.document == collections::DocumentKind::Receipt)
                 ++summary_.receipts;
+            // Now and then the cashier took the wrong amount and cancels the document at once.
+            if (rng_.chance(3)) {
+                collections::ReceiptCancellation cancellation(db_, settings_, log_.get());
+                const auto cancelled = cancellation.Cancel(result->IDCHIT, {cashier.name, core::Rank::Cashier},
+                                                           [] { return true; });
+                if (cancelled.done())
+                    ++summary_.cancellations;
+            }
             if (++done % 500 == 0)
                 say(QStringLiteral("payments: %1 stored").arg(done));
         }

@@ -69,6 +69,7 @@ int runDemo(cli::Context& ctx, const std::vector<std::string>& args)
               << "payments\t" << s.payments << "\n"
               << "receipts\t" << s.receipts << "\n"
               << "refused payments\t" << s.refusedPayments << "\n"
+              << "cancellations\t" << s.cancellations << "\n"
               << "cash operations\t" << s.cashOperations << "\n";
     for (const auto& u : lirma::demo::DemoUsers())
         std::cout << "user\t" << u.name.toStdString() << "\t" << u.password.toStdString() << "\t"
