@@ -30,6 +30,7 @@ inline QString TotalDatorie() { return QStringLiteral("Total datorie"); }
 inline QString ValoareChitanta() { return QStringLiteral("Valoare chitanta"); }
 inline QString Opereaza() { return QStringLiteral("&OPEREAZA"); }
 inline QString AdaugaTaxa() { return QStringLiteral("Adauga o taxa/amenda"); }
+inline QString IstoricChitante() { return QStringLiteral("&Istoric chitante"); }
 
 // Grid titles and column titles.
 inline QString ImpoziteTitle() { return QStringLiteral(" IMPOZITE"); }

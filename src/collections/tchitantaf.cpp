@@ -1,5 +1,7 @@
 #include "collections/tchitantaf.h"
 
+#include "collections/receipt_print.h"
+
 #include "assessment/form_parts.h"
 #include "collections/collections_texts.h"
 #include "collections/counter_texts.h"
@@ -219,6 +221,11 @@ TChitantaF::TChitantaF(QWidget* parent) : QDialog(parent), modificare_(std::make
     big.setPointSize(big.pointSize() + 4);
     total_->setFont(big);
 
+    linesWarning_ = new QLabel(this);
+    linesWarning_->setObjectName(QStringLiteral("LinesWarning"));
+    linesWarning_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    linesWarning_->setWordWrap(true);
+
     opereaza_ = button(countertext::Opereaza(), "Opereaza", this);
     modificari_ = button(countertext::DetaliiModificari(), "Modificari", this);
     coduri_ = button(countertext::CoduriClasificare(), "Coduri", this);
@@ -232,7 +239,7 @@ TChitantaF::TChitantaF(QWidget* parent) : QDialog(parent), modificare_(std::make
     connect(renunt_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* totalRow = new QHBoxLayout;
-    totalRow->addStretch(1);
+    totalRow->addWidget(linesWarning_, 1);
     totalRow->addWidget(new QLabel(countertext::Total(), this));
     totalRow->addWidget(total_);
     auto* buttons = new QHBoxLayout;
@@ -282,6 +289,7 @@ void TChitantaF::Load(ConfirmationInput input)
 
     const Taxpayer& t = input_.taxpayer;
     total_->setText(QString::number(input_.allocation.value));
+    linesWarning_->setText(TooManyLinesWarning(PrintedLineCount(input_.lines)));
     holder_->setText(t.NUMEP);
     village_->setText(t.SATUL);
     rol_->setText(t.ROL);

@@ -108,6 +108,7 @@ private:
     QLabel* cnp_;
     QLineEdit* payer_;
     QLabel* total_;
+    QLabel* linesWarning_; // the printed form has eight line slots
     QTableView* grid_;
     QPushButton* opereaza_;
     QPushButton* modificari_;

@@ -206,9 +206,12 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     adaugaTaxa_ = button(ct::AdaugaTaxa(), "AdaugaTaxa", this);
     connect(opereaza_, &QPushButton::clicked, this, [this] { OperButClick(); });
     connect(adaugaTaxa_, &QPushButton::clicked, this, &TGospodarieF::AdaugaTaxaClick);
+    istoric_ = button(ct::IstoricChitante(), "Istoric", this);
+    connect(istoric_, &QPushButton::clicked, this, &TGospodarieF::IstoricClick);
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(adaugaTaxa_);
+    footer->addWidget(istoric_);
     footer->addStretch(1);
     footer->addWidget(new QLabel(ct::TotalDatorie(), this));
     footer->addWidget(totalDatorie_);
@@ -302,6 +305,7 @@ void TGospodarieF::Prepare(int64_t idgos, const QString& village)
     // A locked year is a read-only view.
     opereaza_->setVisible(!locked_);
     adaugaTaxa_->setVisible(!locked_);
+    istoric_->setVisible(bool(showReceiptHistory));
     {
         const QSignalBlocker block(date_);
         date_->setDate(DefaultCalculationDate(QDate::currentDate(), fiscalYear_));
@@ -480,6 +484,15 @@ bool TGospodarieF::OperButClick()
     if (result && result->outcome == PaymentOutcome::Changed)
         CalcOm();
     return false;
+}
+
+void TGospodarieF::IstoricClick()
+{
+    if (!showReceiptHistory || !taxpayer_)
+        return;
+    // A cancelled receipt gives the balance back: compute it again.
+    if (showReceiptHistory(idgos_))
+        CalcOm();
 }
 
 void TGospodarieF::AdaugaTaxaClick()

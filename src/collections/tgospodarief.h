@@ -54,6 +54,9 @@ public:
 
     // Called with IDCHIT after a document was stored (prints the receipt); may be empty.
     std::function<void(int64_t idchit)> printReceipt;
+    // "&Istoric chitante": shows the taxpayer's receipts, true when one was cancelled. The
+    // button is offered only when this is set.
+    std::function<bool(int64_t idgos)> showReceiptHistory;
 
     // The balance again at the calculation date; the amounts typed are discarded.
     void CalcOm();
@@ -86,6 +89,8 @@ public:
     QLabel* noPenaltyValue() const { return noPenalty_; }
     QPushButton* OpereazaButton() const { return opereaza_; }
     QPushButton* AdaugaTaxaButton() const { return adaugaTaxa_; }
+    QPushButton* IstoricButton() const { return istoric_; }
+    void IstoricClick();
 
 public slots:
     void reject() override;
@@ -144,6 +149,7 @@ private:
     QLabel* valoareChitanta_;
     QPushButton* opereaza_;
     QPushButton* adaugaTaxa_;
+    QPushButton* istoric_;
 };
 
 } // namespace lirma::collections

@@ -5,8 +5,10 @@
 
 #include "assessment/tftaxe.h"
 
+#include "collections/cancellation.h"
 #include "collections/collections_texts.h"
 #include "collections/counter_texts.h"
+#include "collections/receipt_print.h"
 #include "core/activity_log.h"
 #include "core/admin_values.h"
 #include "core/current_user.h"
@@ -555,4 +557,58 @@ TEST_F(CounterWindowTest, NoPenaltyMarkAndAddingALevy)
     due.sort();
     EXPECT_EQ(due, (QStringList{"150", "80"}));
     EXPECT_EQ(w.TotalDatorie()->text(), "1528");
+}
+
+TEST_F(CounterWindowTest, AReceiptCancelledFromTheHistoryGivesTheBalanceBack)
+{
+    addScenario();
+    TGospodarieF& w = open(QDate(2024, 3, 15));
+    const QString before = w.TotalDatorie()->text();
+    ASSERT_TRUE(w.impoziteModel()->saveAmount(0, 298));
+    onConfirm([](TChitantaF& d) { d.OpereazaClick(); });
+    ASSERT_TRUE(w.OperButClick()) << si.messageTexts().join("|").toStdString();
+    ASSERT_NE(w.TotalDatorie()->text(), before);
+
+    // Without a history the button is not offered.
+    EXPECT_FALSE(w.IstoricButton()->isVisibleTo(&w));
+    int64_t asked = 0;
+    w.showReceiptHistory = [&](int64_t idgos) {
+        asked = idgos;
+        ReceiptCancellation cancellation(*db, *settings, log.get(), 2024);
+        const DocumentResult r = cancellation.Cancel(printed.at(0), Actor{"ANA", core::Rank::Cashier}, [] { return true; });
+        return r.outcome == DocumentOutcome::Done;
+    };
+    w.Prepare(5);
+    w.setCalculationDate(QDate(2024, 3, 15));
+    EXPECT_TRUE(w.IstoricButton()->isVisibleTo(&w));
+    w.IstoricClick();
+    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(w.TotalDatorie()->text(), before);
+}
+
+TEST_F(CounterWindowTest, TheConfirmationWarnsWhenTheLinesOverflowThePrintedForm)
+{
+    addScenario();
+    // Ten levies paid at once print ten lines; the form has eight.
+    for (int i = 0; i < 10; ++i) {
+        const std::string group = "Taxa " + std::to_string(i);
+        db->exec("INSERT INTO CodCL (IDCOD, GRUPA, CODCLF, CODCLJ, TIP) VALUES (?, ?, ?, 'J1', 'A')",
+                 {int64_t(200 + i), group, "3602" + std::to_string(i)});
+        db->exec("INSERT INTO Datorii (IDDAT, IDGOS, DINDATA, GRUPA, DENUM, DOCJUS, NR, SUMA, REST, REDUC, TIP, SUMA2, "
+                 "RESTINI) VALUES (?, 5, '2024-01-01', ?, ?, 'HCL', 1, 10, 0, 0, 'A', 10, 0)",
+                 {int64_t(100 + i), group, group});
+    }
+    TGospodarieF& w = open(QDate(2024, 3, 15));
+    for (int r = 0; r < w.taxeModel()->rowCount(); ++r)
+        emit w.taxeGrid()->doubleClicked(w.taxeModel()->index(r, 0));
+    QString warning;
+    size_t shown = 0;
+    onConfirm([&](TChitantaF& d) {
+        shown = d.lines().size();
+        warning = d.findChild<QLabel*>("LinesWarning")->text();
+    });
+    EXPECT_FALSE(w.OperButClick()) << si.messageTexts().join("|").toStdString();
+    EXPECT_EQ(shown, 11u) << w.ValoareChitanta()->text().toStdString() << " " << si.messageTexts().join("|").toStdString();
+    EXPECT_EQ(warning, TooManyLinesWarning(11));
+    EXPECT_FALSE(warning.isEmpty());
 }

@@ -12,6 +12,11 @@
 #include "cashregister/tfregcasa.h"
 #include "core/admin_fields.h"
 #include "core/admin_values.h"
+#include "collections/receipt_print.h"
+#include "collections/tavansatsearch.h"
+#include "collections/tfchitanul.h"
+#include "collections/tfistoricchit.h"
+#include "collections/tgospodarief.h"
 #include "core/activity_log.h"
 #include "core/current_user.h"
 #include "core/tlogview.h"
@@ -82,6 +87,7 @@ int main(int argc, char** argv)
     std::unique_ptr<core::ActivityLog> log;
     std::unique_ptr<core::TLogView> logView;
     std::unique_ptr<reg::TGospodarii> registerWindow;
+    std::unique_ptr<collections::TGospodarieF> collectionsWindow;
     app::TForm1* startup = nullptr;
 
     // Every log row carries the name of the user logged in.
@@ -99,6 +105,24 @@ int main(int argc, char** argv)
         logView->ShowLog(source);
     };
 
+    // Receipts print after storing, from the history and from the cancelled list alike.
+    auto printReceipt = [&](int64_t idchit) {
+        app::StartupSequence& s = *startup->sequence();
+        collections::ReceiptPrintContext c{s.database(), s.folders(), s.settings(), core::AdminStore(),
+                                           core::CurrentUser().name};
+        collections::PrintReceipt(c, idchit);
+    };
+    auto cancellationContext = [&] {
+        app::StartupSequence& s = *startup->sequence();
+        collections::CancellationContext c;
+        c.db = &s.database();
+        c.settings = &s.settings();
+        c.log = &activityLog();
+        c.printReceipt = printReceipt;
+        c.unitName = core::AdminStore().text(QString::fromLatin1(core::admin_names::PrimariaLab));
+        return c;
+    };
+
     app::TForm1 form(options, [&] {
         const base::Folders& folders = startup->sequence()->folders();
         mainWindow = std::make_unique<app::TForm3>(folders, app::WithTemplateMenu(app::MainCommands(), folders));
@@ -112,6 +136,23 @@ int main(int argc, char** argv)
         mainWindow->setAction(app::kListJuridice, [&db, &folders](app::TForm3&) { documents::JuridiceCommand(db, folders); });
         mainWindow->setAction(app::kListNumarPersoane,
                               [&db, &folders](app::TForm3&) { documents::ListaNumarPersoaneCommand(db, folders); });
+        mainWindow->setAction(app::kCollectionsCommand, [&](app::TForm3&) {
+            app::StartupSequence& s = *startup->sequence();
+            if (!collectionsWindow) {
+                collectionsWindow = std::make_unique<collections::TGospodarieF>(
+                    s.database(), s.settings(), s.counters(), core::AdminStore(), s.folders(), &activityLog());
+                collectionsWindow->printReceipt = printReceipt;
+                collectionsWindow->showReceiptHistory = [&](int64_t idgos) {
+                    return collections::ShowReceiptHistory(cancellationContext(), idgos);
+                };
+            }
+            collections::CollectionsContext c{s.database(), s.settings(), s.folders()};
+            collections::RunCollections(c, [&](const collections::ChosenDebtor& chosen) {
+                collectionsWindow->Open(chosen.IDGOS, chosen.SATUL);
+            });
+        });
+        mainWindow->setAction(app::kCancelledReceipts,
+                              [&](app::TForm3&) { collections::ShowCancelledReceipts(cancellationContext()); });
         mainWindow->setAction(app::kCashRegisterCommand, [&](app::TForm3&) {
             app::StartupSequence& s = *startup->sequence();
             cashregister::CashRegisterContext c;
@@ -169,6 +210,7 @@ int main(int argc, char** argv)
     form.show();
     const int code = application.exec();
     logView.reset();
+    collectionsWindow.reset();
     registerWindow.reset();
     mainWindow.reset();
     log.reset();
