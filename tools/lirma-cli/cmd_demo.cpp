@@ -4,6 +4,7 @@
 
 #include "app/startup_sequence.h"
 #include "demo/demo_commune.h"
+#include "platform/storage/bulk_writing.h"
 
 #include <QString>
 
@@ -58,7 +59,11 @@ int runDemo(cli::Context& ctx, const std::vector<std::string>& args)
     const bool verbose = options.taxpayers >= 1000;
     if (verbose)
         options.progress = [](const QString& line) { std::cerr << "demo: " << line.toStdString() << std::endl; };
+    // A half-made commune is of no use, so the run does not wait for the disk at every commit;
+    // the file system is synced once at the end.
+    lirma::storage::setBulkWriting(true);
     const lirma::demo::DemoSummary s = lirma::demo::BuildDemoCommune(folder, options);
+    lirma::storage::setBulkWriting(false);
     std::cout << "taxpayers\t" << s.taxpayers << "\n"
               << "legal persons\t" << s.legalPersons << "\n"
               << "buildings\t" << s.buildings << "\n"

@@ -1,7 +1,9 @@
 #include "file_io.h"
 
+#include "bulk_writing.h"
 #include "fault.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -114,6 +116,8 @@ void File::truncate(uint64_t size) {
 
 void File::sync() {
     fault::step();
+    if (bulkWriting())
+        return;
     if (::fdatasync(fd_) != 0) throw sysError("cannot sync", path_);
 }
 
@@ -124,6 +128,8 @@ uint64_t File::size() {
 }
 
 void syncFolder(const std::filesystem::path& folder) {
+    if (bulkWriting())
+        return;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd); // some file systems refuse it on folders: not an error
@@ -176,3 +182,19 @@ void removeFile(const std::filesystem::path& p) {
 }
 
 } // namespace lirma::storage::io
+
+namespace lirma::storage {
+namespace {
+std::atomic<bool> bulk{false};
+}
+
+void setBulkWriting(bool on)
+{
+    const bool was = bulk.exchange(on);
+    if (was && !on)
+        ::sync();
+}
+
+bool bulkWriting() { return bulk.load(std::memory_order_relaxed); }
+
+} // namespace lirma::storage
