@@ -11,6 +11,7 @@
 #include "collections/balance_store.h"
 #include "collections/debtor_search.h"
 #include "collections/payment_store.h"
+#include "collections/receipt_print.h"
 #include "cashregister/cash_register.h"
 #include "assessment/yearly_debts.h"
 #include "core/activity_log.h"
@@ -22,6 +23,7 @@
 #include "platform/base/files.h"
 #include "platform/storage/storage.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -258,6 +260,35 @@ void BM_StorePayment(benchmark::State& state)
     state.counters["not_stored"] = double(other);
 }
 
+// The printed form of a stored receipt into a PDF file, as `lirma-cli receipt` makes it.
+void BM_ReceiptPdf(benchmark::State& state)
+{
+    if (!QApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "lirma-bench";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    FlowWorld& w = world(int(state.range(0)));
+    std::vector<int64_t> receipts;
+    for (const auto& r : w.db->query("SELECT DISTINCT IDCHIT FROM Chitante WHERE TIP = 'C' ORDER BY IDCHIT").rows)
+        receipts.push_back(r[0].toInt());
+    if (receipts.empty()) {
+        state.SkipWithError("no receipts");
+        return;
+    }
+    const QString pdf = w.home + QStringLiteral("/receipt.pdf");
+    size_t i = 0;
+    for (auto _ : state) {
+        QString error;
+        if (!collections::WriteReceiptPdf(*w.db, w.admin, receipts[(i++ * 7919) % receipts.size()], pdf, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+}
+
 // The cash register of the busiest day: opened (the daily summaries made afresh) and the day shown.
 void BM_CashRegisterBusyDay(benchmark::State& state)
 {
@@ -306,6 +337,7 @@ BENCHMARK(BM_DebtorList)->Name("flow/debtor_list")->Apply(sizes)->Iterations(5);
 BENCHMARK(BM_Keystroke)->Name("flow/keystroke")->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_OpenTaxpayer)->Name("flow/open_taxpayer")->Apply(sizes)->Iterations(50);
 BENCHMARK(BM_StorePayment)->Name("flow/store_payment")->Apply(sizes)->Iterations(30);
+BENCHMARK(BM_ReceiptPdf)->Name("flow/receipt_pdf")->Apply(sizes)->Iterations(20);
 BENCHMARK(BM_CashRegisterBusyDay)->Name("flow/cash_register_busy_day")->Apply(sizes)->Iterations(5);
 BENCHMARK(BM_PackTables)->Name("flow/pack_tables")->Apply(sizes)->Iterations(3);
 

@@ -74,6 +74,9 @@ constexpr AdminValue kLocalRates[] = {
     {"PrimariaLab", "Comuna Valea Mare"},
     {"JudetLab", "Prahova"},
     {"CUILab", "4512883"},
+    {"LocalitateaLab", "Valea Mare"},
+    {"PrimarLab", "Gheorghe Stanciu"},
+    {"ContabilLab", "Ana Munteanu"},
 };
 
 struct Zone {
@@ -145,6 +148,8 @@ private:
         for (const AdminValue& v : kLocalRates)
             if (values_.contains(QString::fromLatin1(v.name)))
                 values_.setText(QString::fromLatin1(v.name), QString::fromUtf8(v.value));
+        // A demo machine seldom has a printer: the receipt is shown before it is printed.
+        values_.setChecked(QStringLiteral("PreviewC"), true);
         for (int p = 0; p < core::kAdminPageCount; ++p)
             values_.setPageUnlocked(core::AdminPage(p), true);
         // The council's rates where the design leaves none, by page: lei per square metre of yard
