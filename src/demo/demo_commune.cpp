@@ -720,10 +720,11 @@ private:
 const std::vector<DemoUser>& DemoUsers()
 {
     static const std::vector<DemoUser> users = {
-        {QStringLiteral("ADMIN"), QStringLiteral("admin"), QStringLiteral("ADMIN"), QString()},
-        {QStringLiteral("ELENA"), QStringLiteral("elena"), QStringLiteral("OPERATOR DE ROL"), QString()},
-        {QStringLiteral("MARIA"), QStringLiteral("maria"), QStringLiteral("CASIER"), QStringLiteral("VM")},
-        {QStringLiteral("ION"), QStringLiteral("ion"), QStringLiteral("CASIER"), QStringLiteral("VMB")},
+        // The login field turns every typed letter into a capital, so passwords are stored so.
+        {QStringLiteral("ADMIN"), QStringLiteral("ADMIN1"), QStringLiteral("ADMIN"), QString()},
+        {QStringLiteral("ELENA"), QStringLiteral("ELENA1"), QStringLiteral("OPERATOR DE ROL"), QString()},
+        {QStringLiteral("MARIA"), QStringLiteral("MARIA1"), QStringLiteral("CASIER"), QStringLiteral("VM")},
+        {QStringLiteral("ION"), QStringLiteral("ION1"), QStringLiteral("CASIER"), QStringLiteral("VMB")},
     };
     return users;
 }

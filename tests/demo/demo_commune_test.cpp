@@ -2,6 +2,7 @@
 // from what was assessed and what the receipts took, receipt numbers are unique per series,
 // codes are valid, users log in with the documented passwords; the same seed gives the same files.
 #include "demo/demo_commune.h"
+#include "platform/ui/upper_case.h"
 
 #include "cashregister/cash_register.h"
 #include "core/users_file.h"
@@ -164,7 +165,11 @@ TEST_F(DemoCommuneTest, DocumentedUsersLogInWithTheirRanks)
 {
     core::UsersFile file(commune->data.toStdString());
     for (const demo::DemoUser& u : demo::DemoUsers()) {
-        const auto login = file.lookup(u.name.toStdString(), u.password.toStdString());
+        // Typed in small letters into the login window's password field, as a newcomer would.
+        QString typed = u.password.toLower();
+        int cursor = 0;
+        ui::UpperCaseValidator(nullptr).validate(typed, cursor);
+        const auto login = file.lookup(u.name.toStdString(), typed.toStdString());
         EXPECT_TRUE(login.ok()) << u.name.toStdString();
         EXPECT_EQ(core::RankName(login.rank), u.rank.toStdString());
         EXPECT_FALSE(file.lookup(u.name.toStdString(), "wrong").ok());

@@ -1,6 +1,6 @@
 // An installed copy keeps its program folder in the user's data directory; a copy that is not
 // installed keeps it beside the executable. The desktop entry passes desktop-file-validate, and
-// the demo's users are documented with the passwords the demo sets.
+// the demo's users are documented in the README with the passwords the demo sets.
 #include "demo/demo_commune.h"
 #include "platform/base/installed_folder.h"
 
@@ -72,7 +72,7 @@ TEST(InstalledCopy, DesktopEntryIsValid)
 
 TEST(InstalledCopy, DemoUsersAreDocumentedWithTheirPasswords)
 {
-    QFile doc(kSourceDir + "/docs/demo.md");
+    QFile doc(kSourceDir + "/README.md");
     ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(doc.readAll()).split('\n');
     for (const demo::DemoUser& u : demo::DemoUsers()) {
