@@ -31,6 +31,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 namespace lirma::demo {
@@ -72,7 +73,7 @@ struct AdminValue {
 };
 constexpr AdminValue kLocalRates[] = {
     {"PrimariaLab", "Comuna Valea Mare"},
-    {"JudetLab", "Prahova"},
+    {"JudetulLab", "PRAHOVA"},
     {"CUILab", "4512883"},
     {"LocalitateaLab", "Valea Mare"},
     {"PrimarLab", "Gheorghe Stanciu"},
@@ -146,10 +147,11 @@ private:
     {
         admin_.Load(QString::fromLatin1(kAdminName));
         for (const AdminValue& v : kLocalRates)
-            if (values_.contains(QString::fromLatin1(v.name)))
-                values_.setText(QString::fromLatin1(v.name), QString::fromUtf8(v.value));
+            if (!values_.setText(QString::fromLatin1(v.name), QString::fromUtf8(v.value)))
+                throw std::logic_error(std::string("demo: no administrator value ") + v.name);
         // A demo machine seldom has a printer: the receipt is shown before it is printed.
-        values_.setChecked(QStringLiteral("PreviewC"), true);
+        if (!values_.setChecked(QStringLiteral("PreviewC"), true))
+            throw std::logic_error("demo: no administrator value PreviewC");
         for (int p = 0; p < core::kAdminPageCount; ++p)
             values_.setPageUnlocked(core::AdminPage(p), true);
         // The council's rates where the design leaves none, by page: lei per square metre of yard
@@ -253,6 +255,18 @@ private:
         return MakeCnp(birth, male, rng_.between(1, 46), ++serial_);
     }
 
+    // Codes are unique in a real register (the register asks before storing a repeated one): a code
+    // already given is drawn again.
+    template <typename Draw>
+    QString uniqueCode(Draw draw)
+    {
+        for (;;) {
+            QString code = draw();
+            if (usedCodes_.insert(code).second)
+                return code;
+        }
+    }
+
     void taxpayers()
     {
         reg::TaxpayerRegister reg(db_, counters_);
@@ -267,13 +281,15 @@ private:
             if (legal) {
                 in.type = QStringLiteral("JURIDICA");
                 in.name = rng_.pick(FirmNames()) + QLatin1Char(' ') + rng_.pick(FirmForms());
-                in.code = MakeFiscalCode(int64_t(1000000) + rng_.below(40000000), rng_.chance(70) ? 8 : 7);
+                in.code = uniqueCode([this] {
+                    return MakeFiscalCode(int64_t(1000000) + rng_.below(40000000), rng_.chance(70) ? 8 : 7);
+                });
                 in.persons = QStringLiteral("0");
             } else {
                 const bool male = rng_.chance(55);
                 in.type = QStringLiteral("FIZICA");
                 in.name = rng_.pick(Surnames()) + QLatin1Char(' ') + rng_.pick(male ? MaleFirstNames() : FemaleFirstNames());
-                in.code = rng_.chance(95) ? newCnp(male) : QString();
+                in.code = rng_.chance(95) ? uniqueCode([&] { return newCnp(male); }) : QString();
                 in.persons = QString::number(rng_.between(1, 6));
                 if (rng_.chance(3))
                     in.heirs = rng_.pick(Surnames()) + QLatin1Char(' ') + rng_.pick(FemaleFirstNames());
@@ -712,6 +728,7 @@ private:
     std::vector<int64_t> ids_;
     QStringList levyNames_;
     int serial_ = 0;
+    std::set<QString> usedCodes_;
     DemoSummary summary_;
 };
 
