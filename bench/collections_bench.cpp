@@ -7,6 +7,7 @@
 //
 //   lirma-bench --benchmark_filter=Collections
 #include "commune_data.h"
+#include "gui_application.h"
 
 #include "collections/balance_store.h"
 #include "collections/debtor_search.h"
@@ -21,7 +22,6 @@
 #include "platform/base/edition.h"
 #include "platform/ui/scripted_interaction.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 
@@ -166,13 +166,7 @@ BENCHMARK(BM_CollectionsNameKeystrokeQuery)->Unit(benchmark::kMillisecond)->MinT
 // The same keystroke in the search window: condition, query and the grid's rows replaced.
 void BM_CollectionsNameKeystrokeWindow(benchmark::State& state)
 {
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "lirma-bench";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    bench::EnsureGuiApplication();
     CollectionsWorld& w = world();
     ui::ScriptedInteraction scripted;
     ui::ScopedInteraction scope(scripted);

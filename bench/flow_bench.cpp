@@ -23,7 +23,8 @@
 #include "platform/base/files.h"
 #include "platform/storage/storage.h"
 
-#include <QApplication>
+#include "gui_application.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -263,13 +264,7 @@ void BM_StorePayment(benchmark::State& state)
 // The printed form of a stored receipt into a PDF file, as `lirma-cli receipt` makes it.
 void BM_ReceiptPdf(benchmark::State& state)
 {
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "lirma-bench";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    bench::EnsureGuiApplication();
     FlowWorld& w = world(int(state.range(0)));
     std::vector<int64_t> receipts;
     for (const auto& r : w.db->query("SELECT DISTINCT IDCHIT FROM Chitante WHERE TIP = 'C' ORDER BY IDCHIT").rows)
