@@ -29,6 +29,12 @@ bool stamp(const std::filesystem::path& p, Stamp& out) {
 }
 
 std::string readAll(const std::filesystem::path& p, Stamp* stOut) {
+    std::string data;
+    readInto(p, data, stOut);
+    return data;
+}
+
+void readInto(const std::filesystem::path& p, std::string& data, Stamp* stOut) {
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw sysError("cannot open", p);
     struct stat st {};
@@ -36,7 +42,8 @@ std::string readAll(const std::filesystem::path& p, Stamp* stOut) {
         ::close(fd);
         throw sysError("cannot read", p);
     }
-    std::string data(size_t(st.st_size), '\0');
+    data.clear(); // keeps the capacity
+    data.resize(size_t(st.st_size));
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::read(fd, data.data() + done, data.size() - done);
@@ -56,7 +63,6 @@ std::string readAll(const std::filesystem::path& p, Stamp* stOut) {
         stOut->inode = uint64_t(st.st_ino);
     }
     ::close(fd);
-    return data;
 }
 
 std::string readPrefix(const std::filesystem::path& p, size_t maxBytes, uint64_t& fileSize) {
@@ -136,13 +142,16 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
-void replaceAtomically(const std::filesystem::path& target, const std::string& content, bool mustNotExist) {
+void replaceAtomically(const std::filesystem::path& target, std::string_view content, bool mustNotExist,
+                       std::string_view trailer) {
     std::random_device rd;
     auto tmp = target;
     tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
     try {
         File f(tmp, O_WRONLY | O_CREAT | O_TRUNC);
         f.writeAt(0, content.data(), content.size());
+        if (!trailer.empty())
+            f.writeAt(content.size(), trailer.data(), trailer.size());
         f.sync();
     } catch (...) {
         ::unlink(tmp.c_str());

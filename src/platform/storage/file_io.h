@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace lirma::storage::io {
 
@@ -19,6 +20,8 @@ struct Stamp {
 
 bool stamp(const std::filesystem::path& p, Stamp& out); // false when missing
 std::string readAll(const std::filesystem::path& p, Stamp* st = nullptr);
+// The same into `out`, reusing the memory it holds (a large table reloaded without new pages).
+void readInto(const std::filesystem::path& p, std::string& out, Stamp* st = nullptr);
 std::string readPrefix(const std::filesystem::path& p, size_t maxBytes, uint64_t& fileSize);
 
 class File {
@@ -40,8 +43,10 @@ private:
 };
 
 void syncFolder(const std::filesystem::path& folder);
-// Writes a whole file under a temporary name, syncs it and renames it over `target`.
-void replaceAtomically(const std::filesystem::path& target, const std::string& content, bool mustNotExist);
+// Writes a whole file (`content`, then `trailer`) under a temporary name, syncs it and renames it
+// over `target`.
+void replaceAtomically(const std::filesystem::path& target, std::string_view content, bool mustNotExist,
+                       std::string_view trailer = {});
 void removeFile(const std::filesystem::path& p); // missing is fine
 
 } // namespace lirma::storage::io

@@ -738,8 +738,9 @@ void FolderStore::dropTableFile(TableFile& t) {
 void FolderStore::rewriteTable(TableFile& t, const std::vector<FieldDef>& newFieldsIn, bool dropDeleted) {
     if (t.dirty()) throw StorageError("table " + t.sqlName() + " has uncommitted changes");
     exclusively([&] {
-        t.invalidate();
-        t.ensureLoaded();
+        // Read again under the exclusive lock, into the memory the table already holds: a large
+        // table gets no new pages, which cost more than the copying itself.
+        t.reload();
         std::vector<FieldDef> newFields = newFieldsIn;
         uint32_t rl = layoutFields(newFields);
         const auto& oldFields = t.fields();
@@ -749,15 +750,36 @@ void FolderStore::rewriteTable(TableFile& t, const std::vector<FieldDef>& newFie
         for (size_t i = 0; sameLayout && i < newFields.size(); ++i)
             sameLayout = newFields[i] == oldFields[i];
 
-        std::string out;
+        const std::string header = buildHeader(newFields, 0);
+        if (sameLayout && dropDeleted && header.size() == t.headerLength()) {
+            // Packing: the live records are moved down in place and the same bytes written.
+            try {
+                t.compactInPlace(header);
+                static const char endOfFile = char(kEndOfFile);
+                io::replaceAtomically(t.path(), t.bytes(), false, std::string_view(&endOfFile, 1));
+            } catch (...) {
+                t.invalidate();
+                throw;
+            }
+            deleteMdx(t);
+            io::Stamp st;
+            io::stamp(t.path(), st);
+            t.adoptWritten(st, st.size);
+            std::vector<TableFile*> v{&t};
+            bumpVersions(v, false);
+            return;
+        }
+
+        // Built in place at its full size: a large table is copied once, not grown step by step.
+        std::string content = header;
+        content.reserve(content.size() + size_t(t.count()) * rl + 1);
         uint32_t kept = 0;
         std::string rec(rl, ' ');
-        std::string content;
         for (uint32_t r = 1; r <= t.count(); ++r) {
             const char* old = t.record(r);
             if (dropDeleted && *old == '*') continue;
             if (sameLayout) {
-                out.append(old, rl);
+                content.append(old, rl);
             } else {
                 rec.assign(rl, ' ');
                 rec[0] = *old == '*' ? '*' : ' ';
@@ -785,12 +807,11 @@ void FolderStore::rewriteTable(TableFile& t, const std::vector<FieldDef>& newFie
                         throw StorageError("cannot convert " + t.sqlName() + "." + nf.name + " in record " +
                                            std::to_string(r) + ": " + *err);
                 }
-                out += rec;
+                content += rec;
             }
             ++kept;
         }
-        content = buildHeader(newFields, kept);
-        content += out;
+        stampHeader(reinterpret_cast<unsigned char*>(content.data()), kept);
         content += char(kEndOfFile);
         io::replaceAtomically(t.path(), content, false);
         deleteMdx(t);

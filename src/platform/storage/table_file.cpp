@@ -40,13 +40,17 @@ void TableFile::readHeader() {
 }
 
 void TableFile::parseLoaded(std::string data, const io::Stamp& st) {
-    auto* p = reinterpret_cast<const unsigned char*>(data.data());
-    DbfHeader h = parseHeader(path_.filename().string(), p, data.size(), data.size());
+    bytes_ = std::move(data);
+    parseHeld(st);
+}
+
+void TableFile::parseHeld(const io::Stamp& st) {
+    auto* p = reinterpret_cast<const unsigned char*>(bytes_.data());
+    DbfHeader h = parseHeader(path_.filename().string(), p, bytes_.size(), bytes_.size());
     if (!(h.fields == header_.fields)) ++layoutVersion_;
     header_ = std::move(h);
-    diskSize_ = data.size();
-    data.resize(size_t(header_.headerLength) + size_t(header_.recordCount) * header_.recordLength);
-    bytes_ = std::move(data);
+    diskSize_ = bytes_.size();
+    bytes_.resize(size_t(header_.headerLength) + size_t(header_.recordCount) * header_.recordLength);
     count_ = committedCount_ = header_.recordCount;
     stamp_ = st;
     loaded_ = true;
@@ -58,6 +62,46 @@ void TableFile::ensureLoaded() {
     io::Stamp st;
     std::string data = io::readAll(path_, &st);
     parseLoaded(std::move(data), st);
+}
+
+void TableFile::reload() {
+    io::Stamp st;
+    loaded_ = false;
+    indexes_.clear();
+    try {
+        io::readInto(path_, bytes_, &st);
+        parseHeld(st);
+    } catch (...) {
+        invalidate();
+        throw;
+    }
+}
+
+uint32_t TableFile::compactInPlace(const std::string& header) {
+    if (header.size() != header_.headerLength) throw StorageError("pack: header of another length");
+    const size_t rl = header_.recordLength;
+    char* base = bytes_.data() + header_.headerLength;
+    uint32_t kept = 0;
+    for (uint32_t r = 0; r < count_; ++r) {
+        const char* rec = base + size_t(r) * rl;
+        if (*rec == '*') continue;
+        if (kept != r) std::memmove(base + size_t(kept) * rl, rec, rl);
+        ++kept;
+    }
+    std::memcpy(bytes_.data(), header.data(), header.size());
+    stampHeader(reinterpret_cast<unsigned char*>(bytes_.data()), kept);
+    bytes_.resize(size_t(header_.headerLength) + size_t(kept) * rl);
+    count_ = committedCount_ = header_.recordCount = kept;
+    header_.version = kVersionByte;
+    indexes_.clear();
+    return kept;
+}
+
+void TableFile::adoptWritten(const io::Stamp& st, uint64_t size) {
+    header_.mdxFlag = false;
+    diskSize_ = size;
+    stamp_ = st;
+    loaded_ = true;
 }
 
 void TableFile::checkFresh(uint64_t epoch) {

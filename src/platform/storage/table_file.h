@@ -73,6 +73,13 @@ public:
     bool applyRemoteChanges(const std::vector<uint32_t>& recnos);
     // Replaces the whole content (after pack, widen or alter).
     void replaceContent(std::string content, const io::Stamp& st);
+    // Re-reads the whole file into the memory already held, whatever was loaded.
+    void reload();
+    // Pack in place: live records moved down over the deleted ones and `header` (same length as
+    // the held one) put in front, with the record count given by the live rows. The bytes no
+    // longer match the file until adoptWritten(); on failure in between, invalidate().
+    uint32_t compactInPlace(const std::string& header);
+    void adoptWritten(const io::Stamp& st, uint64_t size);
 
     // Grows whenever the column list read from the file changes.
     uint64_t layoutVersion() const { return layoutVersion_; }
@@ -81,6 +88,7 @@ public:
 
 private:
     void parseLoaded(std::string data, const io::Stamp& st);
+    void parseHeld(const io::Stamp& st); // bytes_ hold the whole file
     void indexRecord(uint32_t recno, bool add);
 
     FolderStore& folder_;

@@ -131,6 +131,65 @@ TEST(StorageTransactions, CommitOfOneProcessIsSeenByTheNextStatementOfAnother) {
     EXPECT_EQ(b.scalar("SELECT SUM(SUMA) FROM SoldCalc").toInt(), 100);
 }
 
+TEST(StorageTransactions, PackKeepsWhatAnotherProcessCommittedAfterThisOneRead) {
+    TempDir dir;
+    makeThreeTables(dir.path());
+    Database a(dir.path()), b(dir.path());
+    a.exec("DELETE FROM Datorii WHERE IDGOS <= 5");
+    EXPECT_EQ(a.scalar("SELECT SUM(REST) FROM Datorii").toInt(), 750); // a holds the rows and an index
+    b.exec("UPDATE Datorii SET REST = 7 WHERE IDGOS = 20");
+    b.exec("INSERT INTO Datorii VALUES (21, 21, 3)");
+    a.packTable("Datorii"); // no statement of a ran in between
+    EXPECT_EQ(a.tableInfo("Datorii").recordCount, 16u);
+    EXPECT_EQ(a.scalar("SELECT SUM(REST) FROM Datorii").toInt(), 750 - 50 + 7 + 3);
+    EXPECT_EQ(a.scalar("SELECT REST FROM Datorii WHERE IDGOS = 20").toInt(), 7);
+    EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM Datorii WHERE IDGOS <= 5").toInt(), 0);
+    EXPECT_EQ(Database(dir.path()).scalar("SELECT SUM(REST) FROM Datorii").toInt(), 710);
+    // The packed table takes further changes.
+    a.exec("UPDATE Datorii SET REST = 1 WHERE IDGOS = 21");
+    EXPECT_EQ(b.scalar("SELECT SUM(REST) FROM Datorii").toInt(), 708);
+}
+
+TEST(StorageTransactions, PackKilledAtEveryWriteLeavesTheTableWholeOrPacked) {
+    TempDir pristine;
+    makeThreeTables(pristine.path());
+    {
+        Database db(pristine.path());
+        db.exec("DELETE FROM Datorii WHERE IDGOS IN (2, 9, 17)");
+    }
+    for (long kill = 1;; ++kill) {
+        SCOPED_TRACE("killed at write " + std::to_string(kill));
+        TempDir dir;
+        for (auto& e : fs::directory_iterator(pristine.path())) fs::copy(e.path(), dir / e.path().filename().string());
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            lirma::storage::fault::setKillAt(kill);
+            try {
+                Database db(dir.path());
+                db.scalar("SELECT COUNT(*) FROM Datorii");
+                db.packTable("Datorii");
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        Database db(dir.path());
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Datorii").toInt(), 17);
+        EXPECT_EQ(db.scalar("SELECT SUM(IDGOS) FROM Datorii").toInt(), 210 - 28);
+        const uint32_t records = db.tableInfo("Datorii").recordCount;
+        EXPECT_TRUE(records == 20 || records == 17) << records;
+        if (!killed) {
+            EXPECT_EQ(records, 17u);
+            break;
+        }
+    }
+}
+
 // Runs `work` in `n` child processes at once; all must exit 0.
 template <class F> void inChildren(int n, F work) {
     std::vector<pid_t> pids;
