@@ -3,51 +3,9 @@
 #include "platform/ui/gradient_panel.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
-#include <QPushButton>
 
 namespace lirma::app {
-
-namespace {
-
-class EnterFilter : public QObject {
-public:
-    EnterFilter(QWidget* next, QPushButton* confirm, QObject* parent)
-        : QObject(parent), next_(next), confirm_(confirm)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        if (next_)
-            next_->setFocus(Qt::TabFocusReason);
-        else if (confirm_)
-            confirm_->click();
-        return true;
-    }
-
-private:
-    QPointer<QWidget> next_;
-    QPointer<QPushButton> confirm_;
-};
-
-} // namespace
-
-void EnterMovesOn(const std::vector<QWidget*>& fields, QPushButton* confirm)
-{
-    for (size_t i = 0; i < fields.size(); ++i) {
-        QWidget* next = i + 1 < fields.size() ? fields[i + 1] : nullptr;
-        fields[i]->installEventFilter(new EnterFilter(next, next ? nullptr : confirm, fields[i]));
-    }
-}
 
 QWidget* MakeTitleBand(const QString& text, QWidget* parent, QLabel** label, int pointSize)
 {

@@ -5,6 +5,7 @@
 #include "core/admin_texts.h"
 #include "core/villages.h"
 #include "platform/ui/interaction.h"
+#include "platform/ui/enter_moves.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -65,7 +66,7 @@ TAddZonaF::TAddZonaF(QWidget* parent)
     body->addLayout(buttons);
     root->addLayout(body);
 
-    EnterMovesOn({locality_, zone_, rank_}, memoreaza_);
+    new ui::EnterMovesOn({locality_, zone_, rank_}, rank_, memoreaza_, this);
     connect(memoreaza_, &QPushButton::clicked, this, &TAddZonaF::MemoreazaClick);
     connect(renunt_, &QPushButton::clicked, this, &QDialog::reject);
 }

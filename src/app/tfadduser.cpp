@@ -4,6 +4,7 @@
 #include "core/admin_texts.h"
 #include "platform/ui/interaction.h"
 #include "platform/ui/upper_case.h"
+#include "platform/ui/enter_moves.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,7 +88,7 @@ TFAddUser::TFAddUser(QWidget* parent)
     body->addLayout(buttons);
     root->addLayout(body);
 
-    EnterMovesOn({name_, rank_, legit_, series_, number_}, memoreaza_);
+    new ui::EnterMovesOn({name_, rank_, legit_, series_, number_}, number_, memoreaza_, this);
     connect(memoreaza_, &QPushButton::clicked, this, &TFAddUser::MemoreazaClick);
     connect(renunt_, &QPushButton::clicked, this, &QDialog::reject);
 }

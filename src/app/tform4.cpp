@@ -10,6 +10,7 @@
 #include "platform/base/edition.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/interaction.h"
+#include "platform/ui/enter_moves.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -315,7 +316,7 @@ QWidget* TForm4::buildTaxPage(const AdminPageDef& def)
         v->addLayout(blocks);
     }
     v->addStretch(1);
-    EnterMovesOn(order, nullptr);
+    new ui::EnterMovesOn(order, nullptr, nullptr, body);
 
     // Tools under the page: explanations of the land pages, import and unlocking of the levels.
     QWidget* tools = nullptr;
@@ -509,7 +510,7 @@ QWidget* TForm4::buildGeneralPage()
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 0);
     grid->setRowStretch(0, 1);
-    EnterMovesOn(order, nullptr);
+    new ui::EnterMovesOn(order, nullptr, nullptr, body);
     return titled(def, body, nullptr);
 }
 
@@ -551,7 +552,7 @@ QWidget* TForm4::buildZonesPage()
     }
     side->addStretch(1);
     h->addLayout(side, 1);
-    EnterMovesOn(order, nullptr);
+    new ui::EnterMovesOn(order, nullptr, nullptr, body);
     return titled(def, body, nullptr);
 }
 

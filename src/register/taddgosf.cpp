@@ -4,6 +4,7 @@
 #include "register/register_texts.h"
 #include "register/tcnpedit.h"
 #include "platform/ui/upper_case.h"
+#include "platform/ui/enter_moves.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -175,7 +176,7 @@ TAddGosF::TAddGosF(QWidget* parent) : QDialog(parent)
                                    exemptions_[3], exemptions_[4], renunt_, memoreaza_};
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    enter_ = new EnterMovesOn(this);
+    enter_ = new ui::EnterMovesOn(this);
     for (int i = 0; i < order.size() - 2; ++i)
         enter_->watch(order[i]);
     enter_->setLast(exemptions_[4], memoreaza_);

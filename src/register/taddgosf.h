@@ -15,9 +15,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace lirma::ui {
+class EnterMovesOn;
+}
+
 namespace lirma::reg {
 
-class EnterMovesOn;
 class TCNPEdit;
 
 class TAddGosF : public QDialog {
@@ -92,7 +95,7 @@ private:
     QComboBox* exemptions_[5];
     QPushButton* renunt_;
     QPushButton* memoreaza_;
-    EnterMovesOn* enter_;
+    ui::EnterMovesOn* enter_;
 
     Check check_;
     DialogRunner runDialog_;

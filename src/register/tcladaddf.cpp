@@ -8,6 +8,7 @@
 #include "register/date_field.h"
 #include "register/field_keys.h"
 #include "register/register_texts.h"
+#include "platform/ui/enter_moves.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -227,7 +228,7 @@ TCladAddF::TCladAddF(QWidget* parent) : QDialog(parent)
     layout->addWidget(band);
     layout->addLayout(body, 1);
 
-    enter_ = new EnterMovesOn(this);
+    enter_ = new ui::EnterMovesOn(this);
     for (QWidget* w : std::initializer_list<QWidget*>{tipC1_, tipC2_, idManual_, adresa_, suprafata_, anul_, material_,
                                                       cuUtil_, zona_, rang_, bloc_, dataEval_, nuEvaluata_, valoare_,
                                                       actAgr_, destinatie_, dataDob_, dataIn_, obsIn_, vanduta_,

@@ -20,9 +20,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace lirma::ui {
+class EnterMovesOn;
+}
+
 namespace lirma::reg {
 
-class EnterMovesOn;
 
 class TCladAddF : public QDialog {
     Q_OBJECT
@@ -119,7 +122,7 @@ private:
     QLineEdit* obsOut_;
     QPushButton* renunt_;
     QPushButton* memoreaza_;
-    EnterMovesOn* enter_;
+    ui::EnterMovesOn* enter_;
 
     Check check_;
     DialogRunner runDialog_;

@@ -8,6 +8,7 @@
 #include "register/date_field.h"
 #include "register/field_keys.h"
 #include "register/register_texts.h"
+#include "platform/ui/enter_moves.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -75,7 +76,7 @@ TCladVanzF::TCladVanzF(QWidget* parent) : QDialog(parent)
     layout->addWidget(band);
     layout->addLayout(body);
 
-    auto* enter = new EnterMovesOn(this);
+    auto* enter = new ui::EnterMovesOn(this);
     enter->watch(dataVanz_);
     enter->watch(obs_);
     enter->setLast(obs_, amAles_);

@@ -13,6 +13,7 @@
 #include "register/field_keys.h"
 #include "register/register_texts.h"
 #include "register/taxpayer_model.h"
+#include "platform/ui/enter_moves.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -163,7 +164,7 @@ TGospodarii::TGospodarii(storage::Database& db, db::Settings& settings, db::Coun
         });
         connect(view, &AssetPageView::cancelRequested, this, [this, page] { CancelPage(page); });
         connect(view, &AssetPageView::saveRequested, this, [this, page] { SavePage(page); });
-        auto* enter = new EnterMovesOn(view);
+        auto* enter = new ui::EnterMovesOn(view);
         for (int i = 0; i < view->fieldCount(); ++i)
             enter->watch(view->field(i));
     }
@@ -212,7 +213,7 @@ void TGospodarii::buildIdentification()
             if (!opening_)
                 PuneFiltru();
         });
-    auto* enter = new EnterMovesOn(ident_);
+    auto* enter = new ui::EnterMovesOn(ident_);
     for (QWidget* w : std::initializer_list<QWidget*>{satCombo_, rolEd_, numeEd_})
         enter->watch(w);
 

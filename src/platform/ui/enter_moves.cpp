@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,15 +14,45 @@ namespace lirma::ui {
 EnterMovesOn::EnterMovesOn(std::vector<QWidget*> fields, QWidget* last, QAbstractButton* confirm, QObject* parent)
     : QObject(parent), last_(last), confirm_(confirm)
 {
-    for (QWidget* f : fields) {
-        fields_.emplace_back(f);
-        f->installEventFilter(this);
-        // The editor inside an editable list or a date field receives the keys.
-        if (auto* box = qobject_cast<QComboBox*>(f); box && box->lineEdit())
-            box->lineEdit()->installEventFilter(this);
-        for (QLineEdit* inner : f->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
-            inner->installEventFilter(this);
+    for (QWidget* f : fields)
+        watch(f);
+}
+
+EnterMovesOn::EnterMovesOn(QObject* parent) : QObject(parent), followFocusChain_(true) {}
+
+void EnterMovesOn::watch(QWidget* field)
+{
+    fields_.emplace_back(field);
+    field->installEventFilter(this);
+    // The editor inside an editable list or a date field receives the keys.
+    if (auto* box = qobject_cast<QComboBox*>(field); box && box->lineEdit())
+        box->lineEdit()->installEventFilter(this);
+    for (QLineEdit* inner : field->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        inner->installEventFilter(this);
+}
+
+void EnterMovesOn::setLast(QWidget* field, QAbstractButton* confirm)
+{
+    last_ = field;
+    confirm_ = confirm;
+}
+
+QWidget* EnterMovesOn::nextInOrder(std::vector<QPointer<QWidget>>::const_iterator field) const
+{
+    for (auto next = field + 1; next != fields_.end(); ++next) {
+        QWidget* n = next->data();
+        if (n && n->isVisible() && n->isEnabled())
+            return n;
     }
+    return nullptr;
+}
+
+QWidget* EnterMovesOn::nextInFocusChain(QWidget* field)
+{
+    QWidget* next = field->nextInFocusChain();
+    while (next && next != field && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
+        next = next->nextInFocusChain();
+    return next != field ? next : nullptr;
 }
 
 bool EnterMovesOn::eventFilter(QObject* watched, QEvent* event)
@@ -38,10 +67,10 @@ bool EnterMovesOn::eventFilter(QObject* watched, QEvent* event)
     if (!w)
         return false;
     // An editor inside one of the fields stands for its field.
-    auto field = fields_.end();
-    for (QWidget* c = w; c && field == fields_.end(); c = c->parentWidget())
-        field = std::find(fields_.begin(), fields_.end(), c);
-    if (field == fields_.end())
+    auto field = fields_.cend();
+    for (QWidget* c = w; c && field == fields_.cend(); c = c->parentWidget())
+        field = std::find(fields_.cbegin(), fields_.cend(), c);
+    if (field == fields_.cend())
         return false;
     if (auto* box = qobject_cast<QComboBox*>(field->data()); box && box->view() && box->view()->isVisible())
         return false;
@@ -49,14 +78,9 @@ bool EnterMovesOn::eventFilter(QObject* watched, QEvent* event)
         confirm_->click();
         return true;
     }
-    for (auto next = field + 1; next != fields_.end(); ++next) {
-        QWidget* n = next->data();
-        if (n && n->isVisible() && n->isEnabled()) {
-            n->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    if (confirm_)
+    if (QWidget* next = followFocusChain_ ? nextInFocusChain(field->data()) : nextInOrder(field))
+        next->setFocus(Qt::TabFocusReason);
+    else if (!followFocusChain_ && confirm_)
         confirm_->click();
     return true;
 }
