@@ -421,7 +421,7 @@ const QStringList& TaxpayerRegister::DeletedTables()
     static const QStringList tables = {
         "Pag1",      "Pag2",       "Pag4",     "Pag5",       "Pag6",        "Pag7",   "Pag8",
         "Datorii",   "SoldCalc",   "Debit",    "Chitante",   "UndelDat",    "UndelSold", "UndelDebit",
-        "Instiintari", "SomDet",   "Somatii",  "ScVeterani", "AutoDet",     "Gospodar"};
+        "UndelDupa", "Instiintari", "SomDet",  "Somatii",    "ScVeterani",  "AutoDet",   "Gospodar"};
     return tables;
 }
 

@@ -273,6 +273,7 @@ TEST_F(TaxpayerRegisterTest, DeleteRemovesEveryRowOfTheTaxpayerAndNothingElse)
     }
     EXPECT_TRUE(reg::TaxpayerRegister::DeletedTables().contains("Debit"));
     EXPECT_TRUE(reg::TaxpayerRegister::DeletedTables().contains("UndelDebit"));
+    EXPECT_TRUE(reg::TaxpayerRegister::DeletedTables().contains("UndelDupa")); // states after each payment
     EXPECT_EQ(reg::TaxpayerRegister::DeletedTables().back(), "Gospodar");
 
     reg->Delete(gone, &scripted.scriptedProgress());
