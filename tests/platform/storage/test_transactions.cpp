@@ -5,6 +5,7 @@
 #include "platform/storage/fault.h"
 
 #include <csignal>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,29 @@ State stateOf(const fs::path& folder) {
     return State::Mixed;
 }
 
+// Runs `work` in a child process on a copy of `pristine` made in `dir`, the child killed at its
+// `kill`-th file write. Returns whether it was killed (false: it finished).
+template <class F> bool killedAtWrite(long kill, const fs::path& pristine, const fs::path& dir, F work) {
+    for (auto& e : fs::directory_iterator(pristine)) fs::copy(e.path(), dir / e.path().filename());
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        lirma::storage::fault::setKillAt(kill);
+        try {
+            Database db(dir);
+            work(db);
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    return killed;
+}
+
 TEST(StorageTransactions, RollbackAndDestructionLeaveNothing) {
     TempDir dir;
     makeThreeTables(dir.path());
@@ -70,23 +94,7 @@ TEST(StorageTransactions, KilledAtEveryWriteOfTheCommitLeavesAllOrNothing) {
     for (long kill = 1;; ++kill) {
         SCOPED_TRACE("killed at write " + std::to_string(kill));
         TempDir dir;
-        for (auto& e : fs::directory_iterator(pristine.path())) fs::copy(e.path(), dir / e.path().filename().string());
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            lirma::storage::fault::setKillAt(kill);
-            try {
-                Database db(dir.path());
-                payment(db);
-            } catch (...) {
-                _exit(2);
-            }
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        const bool killed = killedAtWrite(kill, pristine.path(), dir.path(), payment);
         State s = stateOf(dir.path());
         ASSERT_NE(s, State::Mixed);
         s == State::All ? ++sawAll : ++sawNone;
@@ -160,24 +168,10 @@ TEST(StorageTransactions, PackKilledAtEveryWriteLeavesTheTableWholeOrPacked) {
     for (long kill = 1;; ++kill) {
         SCOPED_TRACE("killed at write " + std::to_string(kill));
         TempDir dir;
-        for (auto& e : fs::directory_iterator(pristine.path())) fs::copy(e.path(), dir / e.path().filename().string());
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            lirma::storage::fault::setKillAt(kill);
-            try {
-                Database db(dir.path());
-                db.scalar("SELECT COUNT(*) FROM Datorii");
-                db.packTable("Datorii");
-            } catch (...) {
-                _exit(2);
-            }
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        const bool killed = killedAtWrite(kill, pristine.path(), dir.path(), [](Database& db) {
+            db.scalar("SELECT COUNT(*) FROM Datorii");
+            db.packTable("Datorii");
+        });
         Database db(dir.path());
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Datorii").toInt(), 17);
         EXPECT_EQ(db.scalar("SELECT SUM(IDGOS) FROM Datorii").toInt(), 210 - 28);
@@ -187,6 +181,7 @@ TEST(StorageTransactions, PackKilledAtEveryWriteLeavesTheTableWholeOrPacked) {
             EXPECT_EQ(records, 17u);
             break;
         }
+        ASSERT_LT(kill, 100);
     }
 }
 
