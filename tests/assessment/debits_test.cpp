@@ -4,6 +4,7 @@
 #include "assessment/debits.h"
 
 #include "year_support.h"
+#include "support/command_output.h"
 
 #include <cstdio>
 #include <map>
@@ -413,16 +414,8 @@ TEST_F(DebitsTest, ExplanationsWithQuotesAndTheListOfTheTaxpayer)
 // The rows of a table as dbfread (an independent reader) sees them: column -> text, per row.
 std::vector<std::map<std::string, std::string>> readWithDbfread(const QString& path)
 {
-    std::string out;
-    const std::string cmd = "/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" + path.toStdString() + "'";
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        if (pclose(p) != 0)
-            out.clear();
-    }
+    const std::string out = lirma::test::SuccessfulOutput(
+        "/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" + path.toStdString() + "'");
     std::vector<std::string> fields;
     std::vector<std::map<std::string, std::string>> rows;
     const QStringList lines = QString::fromStdString(out).split('\n', Qt::SkipEmptyParts);

@@ -6,6 +6,7 @@
 #include "db/catalog.h"
 #include "db/settings.h"
 #include "platform/storage/storage.h"
+#include "support/command_output.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,15 +189,7 @@ std::vector<std::string> readBack(const QString& path)
     std::vector<std::string> rows;
     const std::string cmd =
         "/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" + path.toStdString() + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return rows;
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    pclose(p);
+    const std::string out = lirma::test::CommandOutput(cmd);
     size_t start = 0;
     while (start < out.size()) {
         size_t end = out.find('\n', start);

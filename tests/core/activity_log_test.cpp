@@ -6,6 +6,7 @@
 #include "db/catalog.h"
 #include "platform/storage/storage.h"
 #include "platform/ui/scripted_interaction.h"
+#include "support/command_output.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,13 +55,9 @@ Dump readWithDbfread(const QString& file)
 {
     const std::string cmd = "/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" +
                             QFile::encodeName(file).toStdString() + "'";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) throw std::runtime_error("cannot run " + cmd);
-    std::string output;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
-    if (pclose(pipe) != 0) throw std::runtime_error("dbfread failed on: " + cmd);
+    int status = 0;
+    const std::string output = lirma::test::CommandOutput(cmd, &status);
+    if (status != 0) throw std::runtime_error("dbfread failed on: " + cmd);
     Dump dump;
     std::istringstream lines(output);
     std::string line;

@@ -124,8 +124,9 @@ TEST_F(AdminLoadTest, NumbersOfTheSettingsFileWithTheirDefaults)
         QFile::remove(QDir(data).filePath("Lirma.set"));
         // Ini.dbf says something else: the settings file wins.
         writeIni({{"FORM4", c.field, "77"}});
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(settings->WriteSetting("SERVER", c.key, c.stored));
+        }
         admin->Load(QString());
         EXPECT_EQ(values.text(c.field), c.shown);
     }
@@ -145,8 +146,9 @@ TEST_F(AdminLoadTest, EvalPJAniIsAWholeNumberOrTheFieldsValue)
             writeIni({{"FORM4", "EvalPJAni", c.ini}});
         else
             writeIni({{"FORM4", "EC1ZA", "40"}});
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(settings->WriteSetting("SERVER", "EvalPJAni", c.stored));
+        }
         admin->Load(QString());
         EXPECT_EQ(values.text("EvalPJAni"), c.shown) << (c.stored ? c.stored : "-") << " " << (c.ini ? c.ini : "-");
     }
@@ -195,8 +197,9 @@ TEST_F(AdminLoadTest, InflationRateSwitchesResidentialIndexingOnOnce)
         SCOPED_TRACE(std::string(c.rate) + " " + (c.stored ? c.stored : "-"));
         QFile::remove(QDir(data).filePath("Lirma.set"));
         ASSERT_TRUE(settings->WriteSetting("SERVER", "RATAINF", c.rate));
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(settings->WriteSetting("CONST", "RATAINFPF", c.stored));
+        }
         admin->Load(QString());
         EXPECT_EQ(setting("CONST", "RATAINFPF"), c.after);
         EXPECT_EQ(values.isChecked("RataInfPFR"), c.checked);

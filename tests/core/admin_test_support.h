@@ -10,6 +10,7 @@
 #include "platform/registry/registry.h"
 #include "platform/storage/storage.h"
 #include "platform/ui/scripted_interaction.h"
+#include "support/command_output.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,19 +26,7 @@
 
 namespace lirma::test {
 
-// Output of a command, or "" when it failed.
-inline std::string runCommand(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    return pclose(p) == 0 ? out : std::string();
-}
+inline std::string runCommand(const std::string& cmd) { return SuccessfulOutput(cmd); }
 
 struct IniRow {
     std::string forma, nume, valoare;

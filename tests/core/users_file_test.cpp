@@ -1,5 +1,6 @@
 #include "platform/codepage/cp1250.h"
 #include "core/users_file.h"
+#include "support/command_output.h"
 
 #include <gtest/gtest.h>
 
@@ -63,13 +64,8 @@ std::string pythonCp1250(const std::string& utf8)
     const std::string cmd = "/usr/bin/python3 -c \"import sys; sys.stdout.buffer.write(open(sys.argv[1], "
                             "encoding='utf-8').read().encode('cp1250'))\" '"
         + in.string() + "'";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[256];
-    size_t n;
-    while (pipe && (n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    const int rc = pipe ? pclose(pipe) : -1;
+    int rc = 0;
+    const std::string out = lirma::test::CommandOutput(cmd, &rc);
     fs::remove(in);
     EXPECT_EQ(rc, 0) << cmd;
     return out;

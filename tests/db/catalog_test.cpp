@@ -1,4 +1,5 @@
 #include "db/catalog.h"
+#include "support/command_output.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +63,9 @@ Dump readWithDbfread(const std::vector<fs::path>& files)
     std::string cmd = "/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py'";
     for (const fs::path& f : files)
         cmd += " '" + f.string() + "'";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe)
-        throw std::runtime_error("cannot run " + cmd);
-    std::string output;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        output.append(buf, n);
-    if (pclose(pipe) != 0)
+    int status = 0;
+    const std::string output = lirma::test::CommandOutput(cmd, &status);
+    if (status != 0)
         throw std::runtime_error("dbfread failed on: " + cmd);
 
     Dump dump;

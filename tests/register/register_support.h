@@ -8,6 +8,7 @@
 #include "platform/storage/storage.h"
 #include "platform/ui/scripted_interaction.h"
 #include "register/taxpayer_register.h"
+#include "support/command_output.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,19 +23,7 @@
 
 namespace lirma::test {
 
-// Output of a command, or "" when it failed.
-inline std::string runCommand(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    return pclose(p) == 0 ? out : std::string();
-}
+inline std::string runCommand(const std::string& cmd) { return SuccessfulOutput(cmd); }
 
 // The rows of a table as dbfread (an independent reader) sees them: column -> text, per row.
 inline std::vector<std::map<std::string, std::string>> ReadWithDbfread(const QString& path)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/storage/storage.h"
+#include "support/command_output.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +35,7 @@ private:
 };
 
 inline std::string runCommand(const std::string& cmd, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = pclose(p);
-    if (status) *status = st;
-    return out;
+    return lirma::test::CommandOutput(cmd, status);
 }
 
 inline std::string shellQuote(const std::string& s) {
