@@ -6,6 +6,7 @@
 #include "collections/cancelled_print.h"
 #include "platform/ui/interaction.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -70,7 +71,10 @@ TFChitAnul::TFChitAnul(QWidget* parent) : QDialog(parent)
     grid_ = grid(model_, "SMDBGrid1", this);
     grid_->horizontalHeader()->setSectionsClickable(true);
     grid_->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
-    grid_->setColumnWidth(0, 220);
+    // Wide enough for a card payment's document text and a two-word village.
+    const QFontMetrics metrics(grid_->font());
+    grid_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("VCARD BANCA nr.999999 / 00.00.0000")) + 16);
+    grid_->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("DEALU FRUMOS")) + 16);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFChitAnul::TitleClick);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { selectionChanged(); });
     linesModel_ = new assessment::TextRowsModel(canceltext::CancelledLineColumns(), {1, 2, 3, 4, 5, 6, 7}, this);
