@@ -44,12 +44,15 @@ bool sameRows(const BalanceInput& a, const BalanceInput& b)
            a.discountedGroups == b.discountedGroups;
 }
 
-PaymentResult refused(const QString& message, const QString& title)
+PaymentResult refused(const QString& message, const QString& title, RefusedEntry entry = RefusedEntry::None,
+                      const QString& group = {})
 {
     PaymentResult r;
     r.outcome = PaymentOutcome::Refused;
     r.message = message;
     r.title = title;
+    r.refusedEntry = entry;
+    r.refusedGroup = group;
     return r;
 }
 
@@ -146,10 +149,10 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     if (closedOk && closedYear >= request.documentDate.year())
         return refused(texts::YearClosed(closed), texts::StoreTitle());
     if (!receipt && request.typedNumber <= 0)
-        return refused(texts::WrongNumber(), texts::StoreTitle());
+        return refused(texts::WrongNumber(), texts::StoreTitle(), RefusedEntry::Number);
     const QString payer = base::CleanSpaces(request.payer);
     if (payer.isEmpty())
-        return refused(texts::NoPayer(), texts::StoreTitle());
+        return refused(texts::NoPayer(), texts::StoreTitle(), RefusedEntry::Payer);
     std::vector<ReceiptLine> lines = confirmed;
     std::stable_sort(lines.begin(), lines.end(), [](const ReceiptLine& a, const ReceiptLine& b) {
         if (a.DENUM != b.DENUM)
@@ -160,7 +163,7 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     });
     for (const ReceiptLine& l : lines)
         if (l.CODCLAS.trimmed().isEmpty())
-            return refused(texts::NoClassificationCode(l.GRUPA), texts::StoreTitle());
+            return refused(texts::NoClassificationCode(l.GRUPA), texts::StoreTitle(), RefusedEntry::Line, l.GRUPA);
     // A typed amount may never vanish.
     if (LinesTotal(lines) != allocation.value)
         return refused(texts::LinesDoNotAddUp(LinesTotal(lines), allocation.value), texts::OperationTitle());

@@ -70,10 +70,20 @@ enum class PaymentOutcome {
     Changed, // the rows changed since the computation: nothing stored, recompute
 };
 
+// The entry of the receipt dialog a refusal is about, so the dialog can point at it.
+enum class RefusedEntry {
+    None,
+    Number, // the typed document number
+    Payer,  // "Cine plateste"
+    Line,   // the line of group `refusedGroup`
+};
+
 struct PaymentResult {
     PaymentOutcome outcome = PaymentOutcome::Refused;
     QString message;
     QString title;
+    RefusedEntry refusedEntry = RefusedEntry::None;
+    QString refusedGroup;
     int64_t IDANUL = 0;
     int64_t IDCHIT = 0;
     int64_t number = 0; // the number the document was stored with

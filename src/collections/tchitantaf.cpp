@@ -374,23 +374,26 @@ void TChitantaF::OpereazaClick()
         return;
     case PaymentOutcome::Refused: break;
     }
-    if (res.message == texts::WrongNumber()) {
+    switch (res.refusedEntry) {
+    case RefusedEntry::Number:
         nr_->setFocus();
         ui::ShowProblem(res.message, nr_);
         return;
-    }
-    if (res.message == texts::NoPayer()) {
+    case RefusedEntry::Payer:
         payer_->setFocus();
         ui::ShowProblem(res.message, payer_);
         return;
+    case RefusedEntry::Line:
+        for (size_t i = 0; i < input_.lines.size(); ++i)
+            if (input_.lines[i].GRUPA == res.refusedGroup) {
+                grid_->selectRow(int(i));
+                grid_->setFocus();
+                ui::ShowProblem(res.message, grid_);
+                return;
+            }
+        break;
+    case RefusedEntry::None: break;
     }
-    for (size_t i = 0; i < input_.lines.size(); ++i)
-        if (res.message == texts::NoClassificationCode(input_.lines[i].GRUPA)) {
-            grid_->selectRow(int(i));
-            grid_->setFocus();
-            ui::ShowProblem(res.message, grid_);
-            return;
-        }
     ui::ShowMessage(res.title, res.message, ui::BtnOk, ui::KindEroare);
 }
 

@@ -227,6 +227,7 @@ TEST_F(PaymentStoreTest, RefusalsStoreNothing)
         std::function<void()> prepare;
         PaymentRequest request;
         QString message;
+        RefusedEntry entry = RefusedEntry::None; // where the receipt dialog points
     };
     PaymentRequest order;
     order.document = DocumentKind::PaymentOrder;
@@ -235,15 +236,18 @@ TEST_F(PaymentStoreTest, RefusalsStoreNothing)
     const std::vector<Case> cases = {
         {[] {}, {}, texts::DuplicateReceipt("44")},
         {[&] { settings->WriteSetting("VARIABILE", "ANINCHIS", "2024"); }, {}, texts::YearClosed("2024")},
-        {[&] { settings->WriteSetting("VARIABILE", "ANINCHIS", ""); }, noPayer, texts::NoPayer()},
+        {[&] { settings->WriteSetting("VARIABILE", "ANINCHIS", ""); }, noPayer, texts::NoPayer(), RefusedEntry::Payer},
         {[&] { db->exec("DELETE FROM CodCL WHERE GRUPA = 'Salubritate'"); }, {},
-         texts::NoClassificationCode("Salubritate")},
+         texts::NoClassificationCode("Salubritate"), RefusedEntry::Line},
     };
     for (const Case& c : cases) {
         c.prepare();
         const auto r = pay(true, {}, c.request);
         EXPECT_EQ(r->outcome, PaymentOutcome::Refused);
         EXPECT_EQ(r->message, c.message) << r->message.toStdString();
+        EXPECT_EQ(r->refusedEntry, c.entry) << r->message.toStdString();
+        if (c.entry == RefusedEntry::Line)
+            EXPECT_EQ(r->refusedGroup, "Salubritate");
     }
     // The code table changed in the last case; every other table is as it was.
     auto after = tableBytes();
@@ -256,6 +260,7 @@ TEST_F(PaymentStoreTest, RefusalsStoreNothing)
     EXPECT_EQ(nothing->message, texts::NothingEntered());
     const auto wrongNumber = pay(false, {{TypedAmount::Table::Taxe, 31, -5}}, order);
     EXPECT_EQ(wrongNumber->message, texts::WrongNumber());
+    EXPECT_EQ(wrongNumber->refusedEntry, RefusedEntry::Number);
 }
 
 TEST_F(PaymentStoreTest, RowsChangedSinceTheComputationStoreNothing)
