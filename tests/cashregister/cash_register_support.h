@@ -12,6 +12,8 @@
 #include "db/settings.h"
 #include "platform/storage/storage.h"
 
+#include "support/program_folder.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,19 +22,13 @@
 
 namespace lirma::test {
 
-class CashRegisterFixture : public ::testing::Test {
+class CashRegisterFixture : public ProgramFolderFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        folders = base::Folders::ForProgram(dir.path());
-        ASSERT_TRUE(folders.createMissing());
-        db = std::make_unique<storage::Database>(folders.data.toStdString());
-        db->registerFolder(folders.temp.toStdString(), true);
-        int64_t next = 0;
-        db::CreateMissingTables(*db, {}, [&next] { return ++next; });
-        settings = std::make_unique<db::Settings>(db::Settings::inFolders(folders.data, folders.data));
-        counters = std::make_unique<db::Counters>(db::settingsPathIn(folders.data));
+        OpenProgramFolder();
+        if (HasFatalFailure())
+            return;
         for (const char* user : {"ANA", "ION"}) {
             ASSERT_TRUE(settings->WriteSetting(user, "SERIA", user));
             ASSERT_TRUE(settings->WriteSetting(user, "CHIT", "1"));
@@ -95,11 +91,6 @@ protected:
         core::SetCurrentUser(u);
     }
 
-    QTemporaryDir dir;
-    base::Folders folders;
-    std::unique_ptr<storage::Database> db;
-    std::unique_ptr<db::Settings> settings;
-    std::unique_ptr<db::Counters> counters;
     core::AdminValues admin;
 };
 

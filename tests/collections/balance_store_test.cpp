@@ -7,6 +7,7 @@
 #include "db/settings.h"
 #include "platform/storage/storage.h"
 #include "support/command_output.h"
+#include "support/program_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,18 +25,11 @@ using storage::Value;
 
 namespace {
 
-class BalanceStoreTest : public ::testing::Test {
+class BalanceStoreTest : public test::ProgramFolderFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        folders = base::Folders::ForProgram(dir.path());
-        ASSERT_TRUE(folders.createMissing());
-        db = std::make_unique<storage::Database>(folders.data.toStdString());
-        db->registerFolder(folders.temp.toStdString(), true);
-        int64_t next = 0;
-        db::CreateMissingTables(*db, {}, [&next] { return ++next; });
-        settings = std::make_unique<db::Settings>(db::Settings::inFolders(folders.data, folders.data));
+        OpenProgramFolder();
     }
     void TearDown() override { db.reset(); }
 
@@ -71,10 +65,6 @@ protected:
                  {idchit, idgos, idchit, idchit, datai, grupa, reducere});
     }
 
-    QTemporaryDir dir;
-    base::Folders folders;
-    std::unique_ptr<storage::Database> db;
-    std::unique_ptr<db::Settings> settings;
 };
 
 } // namespace

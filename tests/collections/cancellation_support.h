@@ -10,6 +10,7 @@
 #include "db/counters.h"
 #include "db/settings.h"
 #include "platform/storage/storage.h"
+#include "collections_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,34 +33,12 @@ namespace lirma::test {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-class CancellationFixture : public ::testing::Test {
+class CancellationFixture : public test::CollectionsFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
         // A fresh folder also when a test runs SetUp again for its next case.
-        for (const QFileInfo& entry : QDir(dir.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            ASSERT_TRUE(entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath()));
-        folders = base::Folders::ForProgram(dir.path());
-        ASSERT_TRUE(folders.createMissing());
-        db = std::make_unique<storage::Database>(folders.data.toStdString());
-        db->registerFolder(folders.temp.toStdString(), true);
-        int64_t next = 0;
-        db::CreateMissingTables(*db, {}, [&next] { return ++next; });
-        settings = std::make_unique<db::Settings>(db::Settings::inFolders(folders.data, folders.data));
-        counters = std::make_unique<db::Counters>(db::settingsPathIn(folders.data));
-        log = std::make_unique<core::ActivityLog>(*db, folders, [] { return QStringLiteral("ANA"); });
-        for (const char* user : {"ANA", "DAN"}) {
-            ASSERT_TRUE(settings->WriteSetting(user, "SERIA", user == std::string("ANA") ? "AB" : "DN"));
-            ASSERT_TRUE(settings->WriteSetting(user, "CHIT", "7"));
-        }
-        ASSERT_TRUE(settings->WriteSetting("SERVER", "IDANUL", "50"));
-        ASSERT_TRUE(settings->WriteSetting("SERVER", "IDCHIT", "90"));
-        db->exec("DELETE FROM CODCL");
-        int64_t id = 1;
-        for (const char* g : {"Impozit pe cladiri", "Impozit pe teren intravilan", "Salubritate"})
-            db->exec("INSERT INTO CodCL (IDCOD, GRUPA, CODCLF, CODCLJ, TIP) VALUES (?, ?, ?, 'J1', 'A')",
-                     {id++, g, std::string("0702") + std::to_string(id)});
+        OpenProgramFolder({{"ANA", "AB"}, {"DAN", "DN"}});
         db->exec("INSERT INTO Gospodar (IDGOS, SATUL, ROL, NUMEP, CNP, STRADA, ADRESA, TIP, SCCLAD, NOTAX, NRPERS) "
                  "VALUES (5, 'SAT', '12', 'POP ION', '1800101000001', 'PRINCIPALA', 'nr.5', 'FIZICA', 0, 'NU', 2)");
         // Arrears 100 with 15 carried penalties and 200 current on buildings, a levy 120 + 30
@@ -133,13 +112,6 @@ protected:
     }
     static collections::Actor actor(const QString& name, core::Rank rank) { return {name, rank}; }
 
-    QTemporaryDir dir;
-    base::Folders folders;
-    std::unique_ptr<storage::Database> db;
-    std::unique_ptr<db::Settings> settings;
-    std::unique_ptr<db::Counters> counters;
-    std::unique_ptr<core::ActivityLog> log;
-    core::AdminValues admin;
 };
 
 } // namespace lirma::test

@@ -19,6 +19,7 @@
 #include "platform/ui/scripted_interaction.h"
 
 #include "../support/qt_application.h"
+#include "collections_fixture.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -43,29 +44,11 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-class CounterWindowTest : public ::testing::Test {
+class CounterWindowTest : public test::CollectionsFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        folders = base::Folders::ForProgram(dir.path());
-        ASSERT_TRUE(folders.createMissing());
-        db = std::make_unique<storage::Database>(folders.data.toStdString());
-        db->registerFolder(folders.temp.toStdString(), true);
-        int64_t next = 0;
-        db::CreateMissingTables(*db, {}, [&next] { return ++next; });
-        settings = std::make_unique<db::Settings>(db::Settings::inFolders(folders.data, folders.data));
-        counters = std::make_unique<db::Counters>(db::settingsPathIn(folders.data));
-        log = std::make_unique<core::ActivityLog>(*db, folders, [] { return QStringLiteral("ANA"); });
-        ASSERT_TRUE(settings->WriteSetting("ANA", "SERIA", "AB"));
-        ASSERT_TRUE(settings->WriteSetting("ANA", "CHIT", "7"));
-        ASSERT_TRUE(settings->WriteSetting("SERVER", "IDANUL", "50"));
-        ASSERT_TRUE(settings->WriteSetting("SERVER", "IDCHIT", "90"));
-        db->exec("DELETE FROM CODCL");
-        int64_t id = 1;
-        for (const char* g : {"Impozit pe cladiri", "Impozit pe teren intravilan", "Salubritate"})
-            db->exec("INSERT INTO CodCL (IDCOD, GRUPA, CODCLF, CODCLJ, TIP) VALUES (?, ?, ?, 'J1', 'A')",
-                     {id++, g, std::string("0702") + std::to_string(id)});
+        OpenProgramFolder({{"ANA", "AB"}});
         db->exec("INSERT INTO Gospodar (IDGOS, SATUL, ROL, NUMEP, CNP, STRADA, ADRESA, TIP, SCCLAD, SCAUTO, NOTAX, "
                  "NRPERS, OBS, OBS2, MOST) VALUES (5, 'SAT', '12', 'POP ION', '1800101000001', 'PRINCIPALA', 'nr.5', "
                  "'FIZICA', 50, 100, 'NU', 2, 'VETERAN', 'DIN 2019', 'POP ANA')");
@@ -161,13 +144,6 @@ protected:
         });
     }
 
-    QTemporaryDir dir;
-    base::Folders folders;
-    std::unique_ptr<storage::Database> db;
-    std::unique_ptr<db::Settings> settings;
-    std::unique_ptr<db::Counters> counters;
-    std::unique_ptr<core::ActivityLog> log;
-    core::AdminValues admin;
     ui::ScriptedInteraction si;
     ui::ScopedInteraction scope{si};
     std::unique_ptr<TGospodarieF> window;

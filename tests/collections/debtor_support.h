@@ -8,6 +8,7 @@
 #include "db/settings.h"
 #include "platform/storage/storage.h"
 #include "platform/ui/scripted_interaction.h"
+#include "support/program_folder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,18 +19,11 @@
 
 namespace lirma::test {
 
-class DebtorFolderTest : public ::testing::Test {
+class DebtorFolderTest : public test::ProgramFolderFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        folders = base::Folders::ForProgram(dir.path());
-        ASSERT_TRUE(folders.createMissing());
-        db = std::make_unique<storage::Database>(folders.data.toStdString());
-        db->registerFolder(folders.temp.toStdString(), true);
-        int64_t next = 0;
-        db::CreateMissingTables(*db, {}, [&next] { return ++next; });
-        settings = std::make_unique<db::Settings>(db::Settings::inFolders(folders.data, folders.data));
+        OpenProgramFolder();
     }
     void TearDown() override { db.reset(); }
 
@@ -60,10 +54,6 @@ protected:
         return QDir(folders.temp).entryList({QStringLiteral("Gospo*")}, QDir::Files);
     }
 
-    QTemporaryDir dir;
-    base::Folders folders;
-    std::unique_ptr<storage::Database> db;
-    std::unique_ptr<db::Settings> settings;
     ui::ScriptedInteraction ui;
     ui::ScopedInteraction scoped{ui};
     int64_t nextRow = 1000;
