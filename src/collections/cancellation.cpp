@@ -2,6 +2,7 @@
 
 #include "collections/cancellation_texts.h"
 #include "collections/collections_texts.h"
+#include "collections/receipt_print.h"
 #include "collections/undo_snapshots.h"
 #include "core/activity_log.h"
 #include "db/setting_keys.h"
@@ -122,10 +123,7 @@ QString DocumentTypeName(const QString& tip)
     return tip;
 }
 
-bool CanPrint(const HistoryDocument& d)
-{
-    return d.TIP == QLatin1String("C") || (d.TIP == QLatin1String("V") && d.SERIA == texts::CardSeries());
-}
+bool CanPrint(const HistoryDocument& d) { return IsPrintedDocument(d.TIP, d.SERIA); }
 
 std::vector<StoredReceiptRow> HistoryRows(storage::Database& db, const HistoryScope& scope)
 {

@@ -35,6 +35,10 @@ inline QString PaymentOrderKind() { return QStringLiteral("Ordin de plata"); }
 inline QString NoteKind() { return QStringLiteral("Nota contabila"); }
 inline QString TransferSeries() { return QStringLiteral("O.P."); }
 inline QString CardSeries() { return QStringLiteral("CARD BANCA"); }
+// Payments through the public online payments portal: a transfer like the others, with a series of
+// its own so that it can be told apart (and is not printed).
+inline QString PortalDocument() { return QStringLiteral("PLATA ONLINE"); }
+inline QString PortalSeries() { return QStringLiteral("ONLINE"); }
 
 // The checks of "&OPEREAZA" in the confirmation dialog.
 inline QString StoreTitle() { return QStringLiteral("Memorare chitanta"); }

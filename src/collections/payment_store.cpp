@@ -67,12 +67,23 @@ int64_t whole(const QString& s, const char* what)
 
 } // namespace
 
+QString TransferSeriesOf(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::Transfer: return texts::TransferSeries();
+    case DocumentKind::Card: return texts::CardSeries();
+    case DocumentKind::Portal: return texts::PortalSeries();
+    default: return {};
+    }
+}
+
 QString DocumentKindName(DocumentKind kind)
 {
     switch (kind) {
     case DocumentKind::Receipt: return texts::ReceiptDocument();
     case DocumentKind::Transfer: return texts::TransferDocument();
     case DocumentKind::Card: return texts::CardDocument();
+    case DocumentKind::Portal: return texts::PortalDocument();
     case DocumentKind::PaymentOrder: return texts::PaymentOrderKind();
     case DocumentKind::Note: return texts::NoteKind();
     }
@@ -81,7 +92,7 @@ QString DocumentKindName(DocumentKind kind)
 
 std::optional<DocumentKind> DocumentKindFromName(const QString& name)
 {
-    for (DocumentKind k : {DocumentKind::Receipt, DocumentKind::Transfer, DocumentKind::Card,
+    for (DocumentKind k : {DocumentKind::Receipt, DocumentKind::Transfer, DocumentKind::Card, DocumentKind::Portal,
                            DocumentKind::PaymentOrder, DocumentKind::Note})
         if (DocumentKindName(k) == name)
             return k;
@@ -91,7 +102,8 @@ std::optional<DocumentKind> DocumentKindFromName(const QString& name)
 std::vector<DocumentKind> OfferedDocumentKinds(OperationKind kind)
 {
     switch (kind) {
-    case OperationKind::Receipt: return {DocumentKind::Receipt, DocumentKind::Transfer, DocumentKind::Card};
+    case OperationKind::Receipt:
+        return {DocumentKind::Receipt, DocumentKind::Transfer, DocumentKind::Card, DocumentKind::Portal};
     case OperationKind::PaymentOrder: return {DocumentKind::PaymentOrder};
     case OperationKind::CompensationNote: return {DocumentKind::Note};
     }
@@ -170,9 +182,9 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
 
     // Transfers carry the typed number and their own series; orders and notes the typed number.
     for (ReceiptLine& l : lines) {
-        if (request.document == DocumentKind::Transfer || request.document == DocumentKind::Card) {
+        if (const QString series = TransferSeriesOf(request.document); !series.isEmpty()) {
             l.DOCJUS = texts::TransferDocument();
-            l.SERIA = request.document == DocumentKind::Transfer ? texts::TransferSeries() : texts::CardSeries();
+            l.SERIA = series;
             l.NR = request.typedNumber;
             l.TIP = QStringLiteral("V");
         } else if (!receipt && l.NR == 0) {

@@ -34,11 +34,14 @@ enum class DocumentKind {
     Receipt,      // "CHITANTA"
     Transfer,     // "VIRAMENT"
     Card,         // "CARD BANCAR"
+    Portal,       // "PLATA ONLINE": the public payments portal
     PaymentOrder, // "Ordin de plata"
     Note,         // "Nota contabila"
 };
 
 QString DocumentKindName(DocumentKind kind);
+// The series written on the lines of a transfer kind ("O.P.", "CARD BANCA", "ONLINE"); "" for the others.
+QString TransferSeriesOf(DocumentKind kind);
 std::optional<DocumentKind> DocumentKindFromName(const QString& name);
 // The kinds the dialog offers for an operation, the first selected.
 std::vector<DocumentKind> OfferedDocumentKinds(OperationKind kind);

@@ -415,6 +415,10 @@ TEST_F(CounterWindowTest, RefusalsKeepTheDialogOpenAndAChangedBalanceIsRecompute
     emit w.taxeGrid()->doubleClicked(w.taxeModel()->index(0, 0));
     // A transfer without its number, then without a payer: balloons on the fields.
     onConfirm([&](TChitantaF& d) {
+        QStringList kinds;
+        for (int i = 0; i < d.KindBox()->count(); ++i)
+            kinds << d.KindBox()->itemText(i);
+        EXPECT_EQ(kinds, (QStringList{"CHITANTA", "VIRAMENT", "CARD BANCAR", "PLATA ONLINE"}));
         d.KindBox()->setCurrentIndex(d.KindBox()->findText("VIRAMENT"));
         EXPECT_FALSE(d.NrEdit()->isReadOnly());
         d.NrEdit()->setText("0");

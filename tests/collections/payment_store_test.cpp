@@ -170,6 +170,7 @@ TEST_F(PaymentStoreTest, TransfersAndPaymentOrdersCarryTheTypedNumber)
     const std::vector<Case> cases = {
         {DocumentKind::Card, 200, 0, 50, "CARD BANCA", "V"},
         {DocumentKind::Transfer, 200, 0, 50, "O.P.", "V"},
+        {DocumentKind::Portal, 200, 0, 50, "ONLINE", "V"},
         {DocumentKind::PaymentOrder, 0, 60, -60, " -", "O"}, // " - " read back without its trailing blank,
     };
     int64_t idres = 100;

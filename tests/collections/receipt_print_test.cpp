@@ -258,7 +258,7 @@ TEST_F(ReceiptPrintTest, OnlyReceiptsAndCardPaymentsArePrinted)
         bool printed;
     };
     const std::vector<Case> cases{
-        {"C", "AB", true}, {"V", "CARD BANCA", true}, {"V", "O.P.", false},
+        {"C", "AB", true}, {"V", "CARD BANCA", true}, {"V", "O.P.", false}, {"V", "ONLINE", false},
         {"N", "N.C.", false}, {"O", "O.P.", false},
     };
     int64_t id = 300;
