@@ -205,10 +205,17 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     const bool anyReceiptLine =
         std::any_of(lines.begin(), lines.end(), [](const ReceiptLine& l) { return l.TIP == QLatin1String("C"); });
     const QString series = settings_.read(db::keys::SERIA, request.user).trimmed();
+    // The identifiers and the receipt number, drawn now under the counters' lock in one write of
+    // the settings file; the duplicate check looks at the number drawn.
+    std::vector<db::Counters::Draw> draws{{db::keys::IDANUL}, {db::keys::IDCHIT}};
+    if (anyReceiptLine)
+        draws.emplace_back(db::keys::CHIT, request.user);
+    const std::vector<QString> drawn = counters_.NextIdsAtOnce(draws);
+    const int64_t idanul = whole(drawn[0], "IDANUL");
+    const int64_t idchit = whole(drawn[1], "IDCHIT");
     int64_t receiptNumber = 0;
     if (anyReceiptLine) {
-        // Drawn now, under the counter's lock; the duplicate check looks at the number drawn.
-        receiptNumber = whole(counters_.NextId(db::keys::CHIT, request.user), "CHIT");
+        receiptNumber = whole(drawn[2], "CHIT");
         const ResultSet dup = db_.query("SELECT ROL FROM Chitante WHERE SERIA = ? AND NR = ?",
                                         {textValue(series), receiptNumber});
         if (!dup.empty())
@@ -216,7 +223,6 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
                            texts::DuplicateTitle());
     }
 
-    const int64_t idanul = whole(counters_.NextId(db::keys::IDANUL), "IDANUL");
     // Snapshots of every row about to change.
     for (const GroupUpdate& g : allocation.groups)
         db_.exec("INSERT INTO UndelSold (IDANUL, IDGOS, IDRES, SUMA, REST, REDUC, SCUTIRE, DATOR, DEPOZ, MAJOR, "
@@ -254,7 +260,6 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     for (const DebitUpdate& d : allocation.debits)
         KeepStateAfter(db_, SnapshotKindOf("Debit"), idanul, t.IDGOS, d.IDDEB);
 
-    const int64_t idchit = whole(counters_.NextId(db::keys::IDCHIT), "IDCHIT");
     PaymentResult result;
     result.outcome = PaymentOutcome::Stored;
     result.IDANUL = idanul;

@@ -50,6 +50,39 @@ QString Counters::NextIds(const QString& section, const QString& key, int64_t co
     return QString::number(*drawn);
 }
 
+std::vector<QString> Counters::NextIdsAtOnce(const std::vector<Draw>& draws)
+{
+    std::vector<QString> drawn;
+    const Draw* bad = nullptr;
+    QString badValue;
+    const bool ok = file_.update([&](ini::IniDocument& doc) {
+        drawn.clear();
+        for (const Draw& d : draws) {
+            const QString stored = valueOrOne(doc.value(d.section, d.key));
+            const std::optional<int64_t> n = parseWhole(stored);
+            if (!n || *n == INT64_MAX) {
+                bad = &d;
+                badValue = stored;
+                return false;
+            }
+            if (!doc.setValue(d.section, d.key, QString::number(*n + 1)))
+                return false;
+            drawn.push_back(QString::number(*n));
+        }
+        return true;
+    });
+    if (bad) {
+        error_ = msgNotWhole(bad->section, bad->key, badValue);
+        throw CounterError(error_.toStdString());
+    }
+    if (!ok) {
+        error_ = draws.empty() ? file_.errorString()
+                               : msgNotStored(draws.front().section, draws.front().key, file_.errorString());
+        throw CounterError(error_.toStdString());
+    }
+    return drawn;
+}
+
 QString Counters::PeekId(const QString& section, const QString& key) const
 {
     return valueOrOne(file_.value(section, key));

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace lirma::storage {
 class Database;
@@ -46,6 +47,17 @@ public:
     {
         return NextIds(sectionOf(k, user), QString(k.key), count);
     }
+
+    // One value of each counter, drawn under one lock with one write of the file (a payment draws
+    // three: each write waits for the disk). The values in the order asked; the same checks and
+    // errors as NextId, and on an error nothing is drawn.
+    struct Draw {
+        QString section;
+        QString key;
+        Draw(const QString& s, const QString& k) : section(s), key(k) {}
+        Draw(const SettingKey& k, const QString& user = {}) : section(sectionOf(k, user)), key(QString(k.key)) {}
+    };
+    std::vector<QString> NextIdsAtOnce(const std::vector<Draw>& draws);
 
     // The value the next draw will return (absent or empty is "1"), unchanged.
     QString PeekId(const QString& section, const QString& key) const;

@@ -72,6 +72,24 @@ TEST_F(CountersTest, ValueThatIsNotAWholeNumberFailsTheDraw)
     }
 }
 
+TEST_F(CountersTest, SeveralCountersDrawnAtOnceOrNotAtAll)
+{
+    writeBytes(path(), "[SERVER]\r\nIDANUL=50\r\nIDCHIT=\r\n[ANA]\r\nCHIT=007\r\n");
+    Counters counters(path());
+    const std::vector<QString> drawn = counters.NextIdsAtOnce({{keys::IDANUL}, {keys::IDCHIT}, {keys::CHIT, "ANA"}});
+    EXPECT_EQ(drawn, (std::vector<QString>{"50", "1", "7"}));
+    Counters again(path());
+    EXPECT_EQ(again.PeekId(keys::IDANUL), "51");
+    EXPECT_EQ(again.PeekId(keys::IDCHIT), "2");
+    EXPECT_EQ(again.PeekId(keys::CHIT, "ANA"), "8");
+
+    // One counter that is not a whole number: none is drawn, the file stays as it was.
+    const QByteArray bad = "[SERVER]\r\nIDANUL=51\r\nIDCHIT=x2\r\n";
+    writeBytes(path(), bad);
+    EXPECT_THROW(Counters(path()).NextIdsAtOnce({{keys::IDANUL}, {keys::IDCHIT}}), CounterError);
+    EXPECT_EQ(readBytes(path()), bad);
+}
+
 TEST_F(CountersTest, ReadOnlySettingsFileFailsTheDraw)
 {
     const QByteArray file = "[SERVER]\r\nIDGOS=5\r\n";
