@@ -28,30 +28,15 @@ QString Counters::NextId(const QString& section, const QString& key) { return Ne
 
 QString Counters::NextIds(const QString& section, const QString& key, int64_t count)
 {
-    if (count < 1)
-        throw CounterError("NextIds: count must be at least 1");
-    QString stored;
-    std::optional<int64_t> drawn;
-    const bool ok = file_.update([&](ini::IniDocument& doc) {
-        stored = valueOrOne(doc.value(section, key));
-        drawn = parseWhole(stored);
-        if (!drawn || *drawn > INT64_MAX - count)
-            return false;
-        return doc.setValue(section, key, QString::number(*drawn + count));
-    });
-    if (!drawn || *drawn > INT64_MAX - count) {
-        error_ = msgNotWhole(section, key, stored);
-        throw CounterError(error_.toStdString());
-    }
-    if (!ok) {
-        error_ = msgNotStored(section, key, file_.errorString());
-        throw CounterError(error_.toStdString());
-    }
-    return QString::number(*drawn);
+    return draw({{section, key}}, count).front();
 }
 
-std::vector<QString> Counters::NextIdsAtOnce(const std::vector<Draw>& draws)
+std::vector<QString> Counters::NextIdsAtOnce(const std::vector<Draw>& draws) { return draw(draws, 1); }
+
+std::vector<QString> Counters::draw(const std::vector<Draw>& draws, int64_t count)
 {
+    if (count < 1)
+        throw CounterError("NextIds: count must be at least 1");
     std::vector<QString> drawn;
     const Draw* bad = nullptr;
     QString badValue;
@@ -60,12 +45,12 @@ std::vector<QString> Counters::NextIdsAtOnce(const std::vector<Draw>& draws)
         for (const Draw& d : draws) {
             const QString stored = valueOrOne(doc.value(d.section, d.key));
             const std::optional<int64_t> n = parseWhole(stored);
-            if (!n || *n == INT64_MAX) {
+            if (!n || *n > INT64_MAX - count) {
                 bad = &d;
                 badValue = stored;
                 return false;
             }
-            if (!doc.setValue(d.section, d.key, QString::number(*n + 1)))
+            if (!doc.setValue(d.section, d.key, QString::number(*n + count)))
                 return false;
             drawn.push_back(QString::number(*n));
         }

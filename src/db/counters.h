@@ -85,6 +85,8 @@ public:
 
 private:
     static QString sectionOf(const SettingKey& k, const QString& user) { return k.perUser() ? user : QString(k.section); }
+    // `count` values of each counter under one lock and one write; all or none.
+    std::vector<QString> draw(const std::vector<Draw>& draws, int64_t count);
 
     ini::IniFile file_;
     QString error_;
