@@ -12,7 +12,7 @@
 #include "collections/balance_store.h"
 #include "collections/debtor_search.h"
 #include "collections/payment_store.h"
-#include "collections/tavansatsearch.h"
+#include "collections/ui/tavansatsearch.h"
 #include "core/activity_log.h"
 #include "core/admin_values.h"
 #include "db/catalog.h"

@@ -1,6 +1,6 @@
 #include "app/main_commands.h"
 
-#include "documents/template_menu.h"
+#include "documents/ui/template_menu.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "app/message_layout.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 namespace lirma::app {
 

@@ -4,7 +4,7 @@
 #include "core/admin_fields.h"
 #include "core/admin_texts.h"
 #include "core/villages.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/ui/enter_moves.h"
 
 #include <QComboBox>

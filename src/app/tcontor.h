@@ -3,7 +3,7 @@
 // shown the window that was active is disabled, so the user cannot start anything else.
 #pragma once
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QPointer>
 #include <QWidget>

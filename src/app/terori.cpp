@@ -2,7 +2,7 @@
 
 #include "app/message_layout.h"
 #include "platform/ui/gradient_panel.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/ui/wrapped_text.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "app/dialog_parts.h"
 #include "core/admin_texts.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/ui/upper_case.h"
 #include "platform/ui/enter_moves.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/base/edition.h"
 #include "platform/ui/gradient_panel.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QApplication>
 #include <QLabel>

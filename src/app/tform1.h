@@ -3,7 +3,7 @@
 // window run, removes the work folders and says the program may end.
 #pragma once
 
-#include "app/startup_sequence.h"
+#include "office/startup_sequence.h"
 
 #include <QWidget>
 
@@ -15,6 +15,8 @@ class QProgressBar;
 class QTimer;
 
 namespace lirma::app {
+
+using office::StartupSequence;
 
 class TForm1 : public QWidget {
     Q_OBJECT

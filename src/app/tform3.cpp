@@ -6,7 +6,7 @@
 #include "platform/base/edition.h"
 #include "platform/ui/big_button.h"
 #include "platform/ui/gradient_panel.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/ui/upper_case.h"
 
 #include <QAction>

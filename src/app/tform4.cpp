@@ -1,15 +1,17 @@
 #include "app/tform4.h"
 
 #include "app/dialog_parts.h"
-#include "app/startup_sequence.h"
+#include "office/startup_sequence.h"
 #include "app/taddzonaf.h"
 #include "app/tfadduser.h"
 #include "app/tform3.h"
+#include "core/activity_log.h"
 #include "core/admin_texts.h"
+#include "core/session.h"
 #include "core/current_user.h"
 #include "platform/base/edition.h"
 #include "platform/registry/registry.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/ui/enter_moves.h"
 
 #include <QCheckBox>
@@ -96,7 +98,8 @@ void repolish(QWidget* root)
 TForm4::TForm4(Context context, core::AdminValues& values, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       context_(std::move(context)),
-      values_(values)
+      values_(values),
+      binding_(values)
 {
     setObjectName("TForm4");
     setWindowTitle(t::WindowCaption());
@@ -211,7 +214,7 @@ QWidget* TForm4::makeInput(const AdminInput& in, QWidget* parent)
     w->setObjectName(in.name);
     if (!in.hint.isEmpty())
         w->setToolTip(in.hint);
-    values_.bind(w);
+    binding_.bind(w);
     return w;
 }
 
@@ -567,6 +570,9 @@ void TForm4::prepare()
 {
     endProgram_ = false;
     setResult(QDialog::Rejected);
+    // The per-user boxes are the logged-in user's: values loaded before his login (or for
+    // another user) would be saved over his own.
+    admin_->Load(userName());
     showPage(AdminPage::General);
     refreshZones();
     try {
@@ -869,6 +875,17 @@ void TForm4::UnlockClick(AdminPage page)
 
 // --- the command and the start-up ---
 
+TForm4::Context TForm4::Context::Of(core::Session& session)
+{
+    Context c;
+    c.folders = session.folders();
+    c.db = &session.database();
+    c.settings = &session.settings();
+    c.counters = &session.counters();
+    c.log = [&session](const QString& rol, const QString& action) { session.log().LogAction(rol, action); };
+    return c;
+}
+
 CommandAction AdministrareAction(std::function<TForm4::Context()> makeContext, core::AdminValues& values)
 {
     auto window = std::make_shared<std::unique_ptr<TForm4>>();
@@ -877,14 +894,6 @@ CommandAction AdministrareAction(std::function<TForm4::Context()> makeContext, c
             *window = std::make_unique<TForm4>(makeContext(), values, &form);
         if ((*window)->Open() == TForm4::Closed::EndProgram)
             form.EndProgram();
-    };
-}
-
-std::function<void(StartupSequence&)> AdministratorLoader(core::AdminValues& values)
-{
-    return [&values](StartupSequence& sequence) {
-        core::AdminSettings settings(values, sequence.database(), sequence.settings());
-        settings.Load(core::CurrentUser().name);
     };
 }
 

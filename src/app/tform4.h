@@ -9,6 +9,7 @@
 #include "core/admin_paths.h"
 #include "core/admin_settings.h"
 #include "core/admin_values.h"
+#include "core/ui/admin_binding.h"
 #include "core/users_admin.h"
 #include "core/villages.h"
 #include "db/counters.h"
@@ -29,9 +30,16 @@ class QStackedWidget;
 class QStandardItemModel;
 class QTableView;
 
+namespace lirma::core {
+class Session;
+}
+namespace lirma::office {
+class StartupSequence;
+}
+
 namespace lirma::app {
 
-class StartupSequence;
+using office::StartupSequence;
 class TAddZonaF;
 class TFAddUser;
 
@@ -46,13 +54,16 @@ public:
         std::function<void(const QString& rol, const QString& action)> log; // the activity log
         std::function<void()> villagesChanged;        // refills the taxpayer register's village list
         std::function<void()> openClassificationCodes; // "Coduri clasificare"; empty: not offered yet
+
+        // The session's folders, tables, settings, counters and activity log.
+        static Context Of(core::Session& session);
     };
     // Runs a dialog modally and returns its result; tests put their own in its place.
     using DialogRunner = std::function<int(QDialog&)>;
 
     enum class Closed { Saved, Cancelled, EndProgram };
 
-    explicit TForm4(Context context, core::AdminValues& values = core::AdminStore(), QWidget* parent = nullptr);
+    TForm4(Context context, core::AdminValues& values, QWidget* parent = nullptr);
     ~TForm4() override;
 
     // "Administrare": fills the grids, shows the window modally and, however it closed, loads every
@@ -122,6 +133,7 @@ private:
 
     Context context_;
     core::AdminValues& values_;
+    core::AdminBinding binding_;
     std::unique_ptr<core::AdminSettings> admin_;
     std::unique_ptr<core::UsersAdmin> users_;
     std::unique_ptr<core::Villages> villages_;
@@ -149,10 +161,6 @@ private:
 // context, and a change of the data folder ends the program. Attach it with
 //   form3.setAction("Administrare", AdministrareAction(makeContext));
 CommandAction AdministrareAction(std::function<TForm4::Context()> makeContext,
-                                 core::AdminValues& values = core::AdminStore());
-
-// Step 5 of the start-up: the administrator values of the data folder into the store. Attach it
-// with sequence.setLoadAdministratorSettings(AdministratorLoader()).
-std::function<void(StartupSequence&)> AdministratorLoader(core::AdminValues& values = core::AdminStore());
+                                 core::AdminValues& values);
 
 } // namespace lirma::app

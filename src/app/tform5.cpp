@@ -3,7 +3,7 @@
 #include "app/tform3.h"
 #include "core/current_user.h"
 #include "core/own_account.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/ui/upper_case.h"
 
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "assessment/assessment_commands.h"
 
 #include "assessment/assessment_texts.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <algorithm>
 

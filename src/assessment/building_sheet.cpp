@@ -2,7 +2,7 @@
 
 #include "assessment/building_tax_internal.h"
 #include "platform/base/files.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QSaveFile>
 

@@ -5,7 +5,7 @@
 #include "documents/texpxlsole.h"
 #include "documents/workbook_output.h"
 #include "platform/base/dates.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/workbook/extension.h"
 
 #include <QDate>

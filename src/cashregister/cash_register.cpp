@@ -5,7 +5,7 @@
 #include "db/setting_keys.h"
 #include "platform/base/dates.h"
 #include "platform/base/text.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QFileInfo>
 

@@ -6,7 +6,7 @@
 #include "documents/texportxlsmodel.h"
 #include "documents/texpxlsole.h"
 #include "documents/workbook_output.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/workbook/extension.h"
 
 #include <QFile>

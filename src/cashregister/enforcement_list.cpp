@@ -1,7 +1,6 @@
 #include "cashregister/enforcement_list.h"
 
 #include "cashregister/list_workbook.h"
-#include "cashregister/tselperpf.h"
 #include "documents/xls_rows.h"
 
 namespace lirma::cashregister {
@@ -59,14 +58,6 @@ QString SituatiaExecutarilorSilite(storage::Database& db, const base::Folders& f
                                 x.SetText(QStringLiteral("#PERIOADA"), EnforcementPeriodText(from, to));
                                 x.WriteRows(xls);
                             });
-}
-
-void SituatiaExecutarilorSiliteCommand(storage::Database& db, const base::Folders& folders, const QString& unitName)
-{
-    TSelPerPF& dialog = SelPerPFDialog();
-    if (!dialog.Ask(true))
-        return;
-    SituatiaExecutarilorSilite(db, folders, unitName, dialog.fromDate(), dialog.toDate(), dialog.personType());
 }
 
 } // namespace lirma::cashregister

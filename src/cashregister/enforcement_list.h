@@ -21,7 +21,5 @@ QString EnforcementPeriodText(const QDate& from, const QDate& to);
 QString SituatiaExecutarilorSilite(storage::Database& db, const base::Folders& folders, const QString& unitName,
                                    const QDate& from, const QDate& to, const QString& personType);
 
-// The main menu command: asks TSelPerPF with the person type, then makes the list.
-void SituatiaExecutarilorSiliteCommand(storage::Database& db, const base::Folders& folders, const QString& unitName);
 
 } // namespace lirma::cashregister

@@ -1,7 +1,6 @@
 #include "cashregister/fines_list.h"
 
 #include "cashregister/list_workbook.h"
-#include "cashregister/tselgrupa.h"
 #include "documents/xls_rows.h"
 
 #include <algorithm>
@@ -94,14 +93,6 @@ QString ListaAmenziTaxe(storage::Database& db, const base::Folders& folders, con
                                           QStringLiteral("la data de ") + today.toString(QStringLiteral("dd.MM.yyyy")));
                                 x.WriteRows(xls);
                             });
-}
-
-void ListaAmenziTaxeCommand(storage::Database& db, const base::Folders& folders)
-{
-    TSelGrupa& dialog = SelGrupaDialog();
-    if (!dialog.AskFeeGroup(db, QString::fromLatin1(kFinesDialogTitle)))
-        return;
-    ListaAmenziTaxe(db, folders, dialog.group(), dialog.onlyWithBalance(), dialog.personType(), QDate::currentDate());
 }
 
 } // namespace lirma::cashregister

@@ -24,7 +24,5 @@ bool PaidWithin48Hours(const QString& docjus);
 QString ListaAmenziTaxe(storage::Database& db, const base::Folders& folders, const QString& group,
                         bool onlyWithBalance, const QString& personType, const QDate& today);
 
-// The main menu command: asks TSelGrupa titled "Lista Amenzi / Taxe", then makes the list.
-void ListaAmenziTaxeCommand(storage::Database& db, const base::Folders& folders);
 
 } // namespace lirma::cashregister

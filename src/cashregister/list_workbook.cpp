@@ -2,7 +2,7 @@
 
 #include "documents/template_store.h"
 #include "documents/workbook_output.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/workbook/extension.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "cashregister/selection_checks.h"
 
-#include "assessment/form_parts.h"
+#include "platform/base/decimal.h"
 #include "cashregister/selection_texts.h"
 
 namespace lirma::cashregister {
@@ -20,7 +20,11 @@ QString AmountBandProblem(long long lower, long long upper)
     return upper < lower ? seltext::BadAmounts() : QString();
 }
 
-long long WholeNumber(const QString& text) { return assessment::WholeOf(text.trimmed()); }
+long long WholeNumber(const QString& text)
+{
+    const auto d = base::Decimal::parse(QStringView(text.trimmed()));
+    return d ? d->trunc() : 0;
+}
 
 bool LongRunQuestionNeeded(long long lower, long long upper, bool inExcel)
 {

@@ -81,14 +81,10 @@ ImpoziteRow yearlyGroup(const SoldCalcRow& row, const QDate& d, const BalanceOpt
 
     // Arrears net of the credit; the penalty runs on them from 31 December of last year.
     const QDate lastYearEnd(o.fiscalYear - 1, 12, 31);
-    int64_t x = out.DEPOZ > 0 ? -out.DEPOZ : 0;
+    const int64_t ram1 = GroupArrears(out.DATOR, out.DEPOZ);
     int64_t p = 0;
-    if (out.DATOR > 0) {
-        x += out.DATOR;
-        if (x > 0)
-            p = ComputePenalty(o.noPenalties, lastYearEnd, d, x, o.fiscalYear);
-    }
-    const int64_t ram1 = x;
+    if (out.DATOR > 0 && ram1 > 0)
+        p = ComputePenalty(o.noPenalties, lastYearEnd, d, ram1, o.fiscalYear);
 
     int64_t cur1 = 0;
     if (out.SCUTIRE == 0) {
@@ -140,7 +136,7 @@ Balance ComputeBalance(const BalanceInput& input, const QDate& d, const BalanceO
     Balance b;
 
     for (const DatoriiRow& row : input.datorii) {
-        if (row.SUMA + row.REST - row.REDUC == 0 || IsYearlyTaxGroup(row.GRUPA))
+        if (!LevyShown(row.GRUPA, row.SUMA, row.REST, row.REDUC))
             continue;
         TaxeRow t;
         static_cast<DatoriiRow&>(t) = row;
@@ -186,6 +182,38 @@ int64_t ReceiptValue(const Balance& b)
     for (const auto& r : b.debite)
         sum += r.ACHITAT;
     return sum;
+}
+
+int64_t GroupArrears(int64_t dator, int64_t depoz)
+{
+    return (depoz > 0 ? -depoz : 0) + (dator > 0 ? dator : 0);
+}
+
+bool LevyShown(const QString& grupa, int64_t suma, int64_t rest, int64_t reduc)
+{
+    return suma + rest - reduc != 0 && !IsYearlyTaxGroup(grupa);
+}
+
+void ListArrearsSum::addGroup(int64_t dator, int64_t depoz)
+{
+    if (const int64_t ram1 = GroupArrears(dator, depoz); ram1 > 0)
+        total_ += ram1;
+}
+
+void ListArrearsSum::addLevy(const QString& grupa, int64_t suma, int64_t rest, int64_t reduc)
+{
+    if (rest > 0 && LevyShown(grupa, suma, rest, reduc))
+        total_ += rest;
+}
+
+int64_t ListArrears(const BalanceInput& input)
+{
+    ListArrearsSum sum;
+    for (const SoldCalcRow& row : input.soldCalc)
+        sum.addGroup(row.DATOR, row.DEPOZ);
+    for (const DatoriiRow& row : input.datorii)
+        sum.addLevy(row.GRUPA, row.SUMA, row.REST, row.REDUC);
+    return sum.total();
 }
 
 int64_t SearchListDebt(const Balance& b)

@@ -132,8 +132,26 @@ Balance ComputeBalance(const BalanceInput& input, const QDate& date, const Balan
 
 // "Valoare chitanta": the sum of ACHITAT over the three row sets.
 int64_t ReceiptValue(const Balance& balance);
-// The debt the debtor search shows after the window closes: positive RAM1 plus positive REST1.
+// The arrears of a yearly group as the balance shows them (RAM1): previous years' arrears net of
+// the group's credit; negative for a credit without arrears.
+int64_t GroupArrears(int64_t dator, int64_t depoz);
+// Whether a levy row shows in the balance: not a yearly group, and something in it.
+bool LevyShown(const QString& grupa, int64_t suma, int64_t rest, int64_t reduc);
+
+// The arrears of the debtor list ("Restanta"): positive RAM1 plus positive REST1. One definition
+// for the list as prepared and as refreshed when a collections window closes:
+// SearchListDebt(ComputeBalance(input, ...)) == ListArrears(input) for any date.
 int64_t SearchListDebt(const Balance& balance);
+class ListArrearsSum {
+public:
+    void addGroup(int64_t dator, int64_t depoz);
+    void addLevy(const QString& grupa, int64_t suma, int64_t rest, int64_t reduc);
+    int64_t total() const { return total_; }
+
+private:
+    int64_t total_ = 0;
+};
+int64_t ListArrears(const BalanceInput& input);
 
 // The calculation date the window opens with: today, or 31 December of the fiscal year when
 // today is later. It is also the latest date the window accepts.

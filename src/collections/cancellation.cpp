@@ -9,7 +9,7 @@
 #include "db/settings.h"
 #include "platform/base/dates.h"
 #include "platform/storage/storage.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <algorithm>
 #include <map>

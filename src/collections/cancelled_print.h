@@ -4,7 +4,7 @@
 
 #include "collections/cancellation.h"
 #include "platform/report/report.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 namespace lirma::collections {
 

@@ -5,7 +5,7 @@
 #include "db/data_folder.h"
 #include "platform/base/text.h"
 #include "platform/codepage/cp1250.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QFileInfo>
 
@@ -70,14 +70,6 @@ DebtorRow readRow(const std::vector<Value>& r)
     d.TIP = textOf(r[9]);
     d.TDATOR = r[10].toInt();
     return d;
-}
-
-std::unordered_map<int64_t, int64_t> sumsById(storage::Database& db, const std::string& sql)
-{
-    std::unordered_map<int64_t, int64_t> out;
-    for (const auto& r : db.query(sql).rows)
-        out[r[0].toInt()] = r[1].toInt();
-    return out;
 }
 
 QString maxText(const QString& a, const QString& b) { return b > a ? b : a; }
@@ -214,12 +206,14 @@ void DebtorList::PrepareDebtorList(ui::Progress* progress)
 
     DropDebtorList();
 
-    // 1. Previous years' arrears of the yearly groups; a credit (DATOR <= 0) adds nothing.
-    const auto arrears = sumsById(db_, "SELECT IDGOS, SUM(DATOR) FROM SoldCalc WHERE DATOR > 0 GROUP BY IDGOS");
+    // 1. and 2. The arrears as the balance counts them (ListArrears), from the rows that can bring
+    // any: a group's arrears need DATOR > 0, a levy's REST > 0.
+    std::unordered_map<int64_t, ListArrearsSum> arrears;
+    for (const auto& r : db_.query("SELECT IDGOS, DATOR, DEPOZ FROM SoldCalc WHERE DATOR > 0").rows)
+        arrears[r[0].toInt()].addGroup(r[1].toInt(), r[2].toInt());
     run.step();
-    // 2. Levy arrears, only when the reductions leave something to pay.
-    const auto levies = sumsById(db_, "SELECT IDGOS, SUM(REST - COALESCE(REDUC, 0)) FROM Datorii WHERE REST > 0 "
-                                      "GROUP BY IDGOS HAVING SUM(REST - COALESCE(REDUC, 0)) > 0");
+    for (const auto& r : db_.query("SELECT IDGOS, GRUPA, SUMA, REST, REDUC FROM Datorii WHERE REST > 0").rows)
+        arrears[r[0].toInt()].addLevy(textOf(r[1]), r[2].toInt(), r[3].toInt(), r[4].toInt());
     run.step();
     // 3. The register rows, one per taxpayer (the greatest text of each column when an id
     // appears twice). Balance rows of an id the register lacks name nobody the cashier could
@@ -267,8 +261,7 @@ void DebtorList::PrepareDebtorList(ui::Progress* progress)
             d.ROLN = SortNumber(d.ROL);
             d.ADRESAN = SortNumber(d.ADRESA);
             const auto a = arrears.find(d.IDGOS);
-            const auto l = levies.find(d.IDGOS);
-            d.TDATOR = (a != arrears.end() ? a->second : 0) + (l != levies.end() ? l->second : 0);
+            d.TDATOR = a != arrears.end() ? a->second.total() : 0;
             db_.exec(insert, {d.IDGOS, bind(d.SATUL), bind(d.ROL), d.ROLN, bind(d.NUMEP), bind(d.CNP),
                               bind(d.STRADA), bind(d.ADRESA), d.ADRESAN, bind(d.TIP), d.TDATOR});
         }

@@ -99,9 +99,8 @@ public:
     DebtorList& operator=(const DebtorList&) = delete;
 
     // Builds the work table in four steps shown on the progress window (when given): the
-    // previous years' arrears of every taxpayer (SoldCalc DATOR > 0), his levy arrears
-    // (Datorii REST > 0, counted only when the sum of REST - REDUC is positive), the register
-    // row, and the sorting numbers. A previous table is dropped first. Throws
+    // arrears of the yearly groups and of the levies as the balance counts them (ListArrears),
+    // the register row, and the sorting numbers. A previous table is dropped first. Throws
     // storage::StorageError, or std::runtime_error when no work file name is free.
     void PrepareDebtorList(ui::Progress* progress = nullptr);
     // Deletes the work table (nothing when there is none).

@@ -329,6 +329,42 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     return result;
 }
 
+PaymentPreparation PreparePayment(storage::Database& db, db::Counters& counters, const db::Settings& settings,
+                                  const core::AdminValues& admin, const CalcResult& computed, const Balance& typed,
+                                  const QDate& date, const QString& user, int fiscalYear)
+{
+    PaymentPreparation result;
+    const AllocationResult ar = AllocatePayment(typed, PaymentOptions(computed.taxpayer, date, admin, fiscalYear));
+    if (!ar.allocation) {
+        result.title = ar.title;
+        result.message = ar.message;
+        return result;
+    }
+    PreparedPayment p;
+    p.allocation = *ar.allocation;
+    try {
+        p.series = settings.read(db::keys::SERIA, user).trimmed();
+        p.receiptNumber = counters.PeekId(db::keys::CHIT, user).trimmed().toLongLong();
+        p.lines = FinalLines(p.allocation.lines, ClassificationCodes(db, computed.taxpayer.naturalPerson()), p.series,
+                             p.receiptNumber);
+    } catch (const std::exception& e) {
+        result.title = texts::OperationTitle();
+        result.message = QString::fromLocal8Bit(e.what());
+        result.error = true;
+        return result;
+    }
+    if (p.allocation.kind != OperationKind::CompensationNote)
+        p.lines = MergeLines(p.lines);
+    if (const auto nothing = NothingToOperate(p.lines)) {
+        result.title = texts::OperationTitle();
+        result.message = *nothing;
+        return result;
+    }
+    p.payer = computed.taxpayer.NUMEP.left(kPayerWidth);
+    result.prepared = std::move(p);
+    return result;
+}
+
 std::optional<PaymentResult> Pay(storage::Database& db, db::Counters& counters, const db::Settings& settings,
                                  const core::AdminValues& admin, core::ActivityLog* log, int64_t idgos,
                                  const QDate& date, bool all, const std::vector<TypedAmount>& amounts,
@@ -369,20 +405,19 @@ std::optional<PaymentResult> Pay(storage::Database& db, db::Counters& counters, 
             throw std::invalid_argument("no row " + std::to_string(a.id) + " in the taxpayer's balance");
     }
 
-    const AllocationResult ar = AllocatePayment(b, PaymentOptions(calc->taxpayer, date, admin, fiscalYear));
-    if (!ar.allocation)
-        return refused(ar.message, ar.title);
-    const Allocation& alloc = *ar.allocation;
-    const QString series = settings.read(db::keys::SERIA, request.user).trimmed();
-    const int64_t peek = counters.PeekId(db::keys::CHIT, request.user).trimmed().toLongLong();
-    std::vector<ReceiptLine> lines =
-        FinalLines(alloc.lines, ClassificationCodes(db, calc->taxpayer.naturalPerson()), series, peek);
-    if (alloc.kind != OperationKind::CompensationNote)
-        lines = MergeLines(lines);
-    if (request.payer.isNull() && alloc.kind != OperationKind::CompensationNote)
-        request.payer = calc->taxpayer.NUMEP;
-    if (alloc.kind == OperationKind::CompensationNote)
-        request.payer = calc->taxpayer.NUMEP;
+    const PaymentPreparation preparation =
+        PreparePayment(db, counters, settings, admin, *calc, b, date, request.user, fiscalYear);
+    if (!preparation.prepared) {
+        if (preparation.error)
+            throw std::runtime_error(preparation.message.toStdString());
+        return refused(preparation.message, preparation.title);
+    }
+    const PreparedPayment& prepared = *preparation.prepared;
+    const Allocation& alloc = prepared.allocation;
+    const std::vector<ReceiptLine>& lines = prepared.lines;
+    // As the dialog: the holder unless another payer was typed; a compensation note is always his.
+    if (request.payer.isNull() || alloc.kind == OperationKind::CompensationNote)
+        request.payer = prepared.payer;
     const auto offered = OfferedDocumentKinds(alloc.kind);
     if (std::find(offered.begin(), offered.end(), request.document) == offered.end())
         request.document = offered.front();

@@ -131,6 +131,33 @@ private:
 // Budget classification codes by group for a person type (CodCL.dbf: CODCLF or CODCLJ).
 QHash<QString, QString> ClassificationCodes(storage::Database& db, bool naturalPerson);
 
+// What "&OPEREAZA" prepares from the typed amounts before the confirmation dialog: the same for
+// the collections window and the command line.
+struct PreparedPayment {
+    Allocation allocation;
+    std::vector<ReceiptLine> lines; // final, and merged but for a compensation note
+    QString series;                 // the cashier's series
+    int64_t receiptNumber = 0;      // the number the cashier's counter shows now
+    QString payer;                  // the default "Cine plateste": the holder, as the field holds him
+};
+
+struct PaymentPreparation {
+    std::optional<PreparedPayment> prepared;
+    // Why there is nothing to confirm; `error` when the series or codes could not be read.
+    QString title;
+    QString message;
+    bool error = false;
+};
+
+// Characters of "Cine plateste" (PLATNUME).
+inline constexpr int kPayerWidth = 40;
+
+// The allocation of the amounts typed in `typed` (ACHITAT of each row of the computed balance),
+// the final lines with the cashier's series and next number, merged, and the default payer.
+PaymentPreparation PreparePayment(storage::Database& db, db::Counters& counters, const db::Settings& settings,
+                                  const core::AdminValues& admin, const CalcResult& computed, const Balance& typed,
+                                  const QDate& date, const QString& user, int fiscalYear = base::edition::FiscalYear);
+
 // The amount typed in one row of a grid.
 struct TypedAmount {
     enum class Table { Impozite, Taxe, Debite } table = Table::Impozite;

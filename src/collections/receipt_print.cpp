@@ -6,6 +6,7 @@
 #include "core/activity_log.h"
 #include "core/admin_fields.h"
 #include "core/admin_values.h"
+#include "core/session.h"
 #include "db/setting_keys.h"
 #include "db/settings.h"
 #include "documents/rtf_replace.h"
@@ -13,7 +14,7 @@
 #include "platform/base/dates.h"
 #include "platform/base/text.h"
 #include "platform/storage/storage.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -414,6 +415,12 @@ bool WriteReceiptPdf(storage::Database& db, const core::AdminValues& admin, int6
         return false;
     }
     return true;
+}
+
+ReceiptPrintContext ReceiptPrintContext::Of(core::Session& session)
+{
+    return ReceiptPrintContext{session.database(), session.folders(), session.settings(), session.admin(),
+                               session.user().name};
 }
 
 } // namespace lirma::collections

@@ -22,6 +22,7 @@ class Settings;
 }
 namespace lirma::core {
 class AdminValues;
+class Session;
 }
 
 namespace lirma::collections {
@@ -92,6 +93,9 @@ struct ReceiptPrintContext {
     const core::AdminValues& admin;
     QString user;                            // login name: the section of FORMATPDF
     QString table = QStringLiteral("Chitante"); // where the document's rows are
+
+    // The session's tables, settings, administrator values and user.
+    static ReceiptPrintContext Of(core::Session& session);
 };
 
 enum class ReceiptPrintOutcome {

@@ -3,7 +3,7 @@
 #include "db/catalog.h"
 #include "platform/base/dates.h"
 #include "platform/base/edition.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QFile>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "core/admin_texts.h"
 #include "db/data_folder.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "core/admin_texts.h"
 #include "db/catalog.h"
 #include "platform/base/edition.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,12 +126,9 @@ void AdminSettings::Load(const QString& userName)
 void AdminSettings::loadIni()
 {
     const QString table = iniTable();
-    const bool present = db_.tableExists(table.toStdString());
-    if (!present || db_.scalar("SELECT COUNT(*) FROM " + table.toStdString()).toInt() == 0) {
-        // A new database: the file holds the design values from now on.
-        CreateIniTable();
+    // A new database keeps the design values until Seed() stores them: loading never writes.
+    if (!iniHasRows())
         return;
-    }
     const QHash<QString, QString> rows = ReadIniValues(db_, table);
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         const AdminInput* in = values_.input(it.key());
@@ -140,15 +137,44 @@ void AdminSettings::loadIni()
     }
 }
 
+bool AdminSettings::iniHasRows() const
+{
+    const std::string table = iniTable().toStdString();
+    return db_.tableExists(table) && db_.scalar("SELECT COUNT(*) FROM " + table).toInt() > 0;
+}
+
+bool AdminSettings::inflationFlagPending() const
+{
+    return values_.numberOrZero(QString::fromLatin1(admin_names::RataInfE)) > Decimal() &&
+           settings_.read(keys::RATAINFPF).isEmpty();
+}
+
+QStringList AdminSettings::Seed()
+{
+    QStringList problems;
+    auto keep = [&](bool ok) {
+        if (!ok)
+            problems.push_back(settings_.errorString());
+    };
+    try {
+        if (!iniHasRows())
+            CreateIniTable(); // the file holds the design values from now on
+    } catch (const std::exception& e) {
+        problems.push_back(QStringLiteral("Ini.dbf: ") + QString::fromUtf8(e.what()));
+    }
+    keep(settings_.initWhenEmpty(keys::FARAMAJORARI));
+    keep(settings_.initWhenEmpty(keys::ADMINBLOCAT, yearQualifier()));
+    AdminValues probe;
+    AdminSettings reader(probe, db_, settings_);
+    reader.Load(QString());
+    if (reader.inflationFlagPending())
+        keep(settings_.write(keys::RATAINFPF, QStringLiteral("DA")));
+    return problems;
+}
+
 void AdminSettings::loadSettings(const QString& userName)
 {
-    auto keep = [this](bool ok) {
-        if (!ok)
-            problems_.push_back(settings_.errorString());
-    };
-    keep(settings_.initWhenEmpty(keys::FARAMAJORARI));
     faraMajorari_ = settings_.isOn(keys::FARAMAJORARI);
-    keep(settings_.initWhenEmpty(keys::ADMINBLOCAT, yearQualifier()));
     yearLocked_ = settings_.isOn(keys::ADMINBLOCAT, yearQualifier());
 
     for (const QString& name : values_.names()) {
@@ -164,16 +190,16 @@ void AdminSettings::loadSettings(const QString& userName)
         }
     }
 
-    if (values_.numberOrZero(QString::fromLatin1(admin_names::RataInfE)) > Decimal() &&
-        settings_.read(keys::RATAINFPF).isEmpty())
-        keep(settings_.write(keys::RATAINFPF, QStringLiteral("DA")));
-
+    // An inflation rate without its flag reads as flagged, as Seed() stores it.
+    const bool inflationFlag = inflationFlagPending();
     for (const QString& name : values_.names()) {
         const AdminInput* in = values_.input(name);
         if (in->kind != InputKind::Check || !in->setting)
             continue;
-        const bool on = in->setting->perUser() ? (!userName.isEmpty() && settings_.isOn(*in->setting, userName))
-                                               : settings_.isOn(*in->setting);
+        bool on = in->setting->perUser() ? (!userName.isEmpty() && settings_.isOn(*in->setting, userName))
+                                         : settings_.isOn(*in->setting);
+        if (inflationFlag && in->setting == &keys::RATAINFPF)
+            on = true;
         values_.setChecked(name, on);
     }
 }

@@ -25,10 +25,15 @@ public:
     AdminSettings(AdminValues& values, storage::Database& db, db::Settings& settings);
 
     // Every value from Ini.dbf and the settings file, over the design values; the level pages
-    // locked again. A missing or empty Ini.dbf is created with the design values first.
+    // locked again. Writes nothing: a missing or empty Ini.dbf gives the design values.
     // userName: the section of the per-user options ("" before login: they read off).
-    // Never throws: what could not be read or written is kept in problems().
+    // Never throws: what could not be read is kept in problems().
     void Load(const QString& userName);
+    // Stores what a new database lacks: Ini.dbf with the design values, FARAMAJORARI and this
+    // year's ADMINBLOCAT, and RATAINFPF when an inflation rate is set. Only the start-up and
+    // `init` call it, so that a command that only reads never changes a file. Returns the
+    // writes that failed.
+    QStringList Seed();
     const QStringList& problems() const { return problems_; }
 
     // Deletes Ini.dbf when present and creates it with one row (FORM4, name, text) per text,
@@ -71,6 +76,8 @@ public:
 
 private:
     void loadIni();
+    bool iniHasRows() const;
+    bool inflationFlagPending() const;
     void loadSettings(const QString& userName);
     bool checkBeforeSave(const SaveHooks& hooks);
     void writeIni();

@@ -1,8 +1,5 @@
 #include "core/admin_values.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 
 namespace lirma::core {
 
@@ -25,11 +22,7 @@ AdminValues::AdminValues()
     resetToDesign();
 }
 
-AdminValues::~AdminValues()
-{
-    for (Entry& e : entries_)
-        QObject::disconnect(e.connection);
-}
+AdminValues::~AdminValues() = default;
 
 int AdminValues::find(const QString& name) const
 {
@@ -98,7 +91,7 @@ bool AdminValues::setText(const QString& name, const QString& text)
     if (e.def->kind == InputKind::Check)
         return false;
     store(e, text);
-    push(e);
+    changed(e);
     return true;
 }
 
@@ -111,7 +104,7 @@ bool AdminValues::setChecked(const QString& name, bool checked)
     if (e.def->kind != InputKind::Check)
         return false;
     e.checked = checked;
-    push(e);
+    changed(e);
     return true;
 }
 
@@ -132,7 +125,7 @@ void AdminValues::setPageUnlocked(AdminPage page, bool unlocked)
     unlocked_[static_cast<int>(page)] = unlocked;
     for (Entry& e : entries_)
         if (e.def->page == page)
-            pushReadOnly(e);
+            changed(e);
 }
 
 bool AdminValues::isPageUnlocked(AdminPage page) const
@@ -145,7 +138,7 @@ void AdminValues::lockAll()
     for (bool& u : unlocked_)
         u = false;
     for (Entry& e : entries_)
-        pushReadOnly(e);
+        changed(e);
 }
 
 void AdminValues::resetToDesign()
@@ -156,7 +149,7 @@ void AdminValues::resetToDesign()
         e.text.clear();
         if (e.def->kind != InputKind::Check)
             store(e, e.def->design);
-        push(e);
+        changed(e);
     }
 }
 
@@ -172,100 +165,23 @@ QString AdminValues::loadedText(const QString& name) const
     return i < 0 ? QString() : entries_[size_t(i)].loaded;
 }
 
-void AdminValues::push(Entry& e)
+void AdminValues::changed(const Entry& e)
 {
-    QWidget* w = e.widget;
-    if (!w)
-        return;
-    pushing_ = true;
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (edit->text() != e.text)
-            edit->setText(e.text);
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        QStringList shown;
-        for (int i = 0; i < combo->count(); ++i)
-            shown.push_back(combo->itemText(i));
-        if (shown != e.entries) {
-            combo->clear();
-            combo->addItems(e.entries);
-        }
-        combo->setCurrentIndex(e.entries.indexOf(e.text));
-    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
-        box->setChecked(e.checked);
-    }
-    pushing_ = false;
+    if (listener_)
+        listener_(e.def->name);
 }
 
-void AdminValues::pushReadOnly(Entry& e)
+void AdminValues::setControl(const QString& name, QWidget* control)
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(e.widget.data())) {
-        const bool readOnly = e.def->level && !unlocked_[static_cast<int>(e.def->page)];
-        edit->setReadOnly(readOnly);
-    }
-}
-
-bool AdminValues::bind(QWidget* widget)
-{
-    if (!widget)
-        return false;
-    const int i = find(widget->objectName());
-    if (i < 0)
-        return false;
-    Entry& e = entries_[size_t(i)];
-    const size_t at = size_t(i);
-    QMetaObject::Connection connection;
-    switch (e.def->kind) {
-    case InputKind::Text:
-    case InputKind::Number: {
-        auto* edit = qobject_cast<QLineEdit*>(widget);
-        if (!edit)
-            return false;
-        edit->setMaxLength(e.def->maxLength);
-        connection = QObject::connect(edit, &QLineEdit::textChanged, edit, [this, at](const QString& text) {
-            if (!pushing_)
-                store(entries_[at], text);
-        });
-        break;
-    }
-    case InputKind::List: {
-        auto* combo = qobject_cast<QComboBox*>(widget);
-        if (!combo)
-            return false;
-        connection = QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this, at, combo](int index) {
-            if (!pushing_ && index >= 0)
-                entries_[at].text = combo->itemText(index);
-        });
-        break;
-    }
-    case InputKind::Check: {
-        auto* box = qobject_cast<QCheckBox*>(widget);
-        if (!box)
-            return false;
-        connection = QObject::connect(box, &QCheckBox::toggled, box, [this, at](bool on) {
-            if (!pushing_)
-                entries_[at].checked = on;
-        });
-        break;
-    }
-    }
-    QObject::disconnect(e.connection);
-    e.connection = connection;
-    e.widget = widget;
-    push(e);
-    pushReadOnly(e);
-    return true;
+    const int i = find(name);
+    if (i >= 0)
+        entries_[size_t(i)].control = control;
 }
 
 QWidget* AdminValues::widget(const QString& name) const
 {
     const int i = find(name);
-    return i < 0 ? nullptr : entries_[size_t(i)].widget.data();
-}
-
-AdminValues& AdminStore()
-{
-    static AdminValues values;
-    return values;
+    return i < 0 ? nullptr : entries_[size_t(i)].control;
 }
 
 } // namespace lirma::core

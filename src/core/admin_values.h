@@ -1,17 +1,16 @@
 // The administrator values: one store of every input of the administrator window, keyed by
 // component name without regard to case (EC1ZA, AUTO1, G1A, PrimariaLab ...). The window's
-// widgets are bound to it, so the computations read the values here without any window.
+// widgets are bound to it (AdminBinding), so the computations read the values here without any window.
 #pragma once
 
 #include "core/admin_fields.h"
 #include "platform/base/decimal.h"
 
 #include <QHash>
-#include <QMetaObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,11 +65,11 @@ public:
     void markLoaded();
     QString loadedText(const QString& name) const;
 
-    // Binds a widget (QLineEdit, QComboBox or QCheckBox) to the input named by its objectName:
-    // the widget shows the stored value and read-only state, and what the user types is stored.
-    // false when the name is unknown or the widget does not fit the input's kind.
-    bool bind(QWidget* widget);
-    // The bound widget of an input, or nullptr (for balloons beside it).
+    // Called with an input's name whenever its value, entries or read-only state changed, so that a
+    // window bound to these values (AdminBinding) shows them.
+    void setListener(std::function<void(const QString& name)> listener) { listener_ = std::move(listener); }
+    // The field that shows an input, for balloons beside it; set by the binding, nullptr otherwise.
+    void setControl(const QString& name, QWidget* control);
     QWidget* widget(const QString& name) const;
 
 private:
@@ -80,23 +79,18 @@ private:
         QString loaded;
         bool checked = false;
         QStringList entries;
-        QPointer<QWidget> widget;
-        QMetaObject::Connection connection;
+        QWidget* control = nullptr;
     };
 
     int find(const QString& name) const;
-    void push(Entry& e);
-    void pushReadOnly(Entry& e);
+    void changed(const Entry& e);
     void store(Entry& e, const QString& text);
 
     std::vector<Entry> entries_;
     QHash<QString, int> index_; // upper-cased name -> entry
     bool unlocked_[kAdminPageCount] = {};
-    bool pushing_ = false;
+    std::function<void(const QString& name)> listener_;
 };
 
-// The administrator values of this run, loaded at start-up and after every closing of the
-// administrator window. Window thread only.
-AdminValues& AdminStore();
 
 } // namespace lirma::core

@@ -1,7 +1,7 @@
 #include "core/closing.h"
 
 #include "platform/base/files.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "core/login.h"
 
 #include "platform/base/text.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 namespace lirma::core {
 
@@ -79,6 +79,8 @@ LoginOutcome Login::logIn(const QString& typedName, const QString& typedPassword
     if (!found.ok())
         return LoginOutcome::Refused;
     SetCurrentUser({name_, password, found.rank, QString::fromStdString(found.legit)});
+    if (hooks_.loggedIn)
+        hooks_.loggedIn(CurrentUser());
 
     if (found.rank == Rank::Admin && hooks_.importAtFirstLogin && hooks_.importAtFirstLogin())
         return LoginOutcome::EndProgram;

@@ -22,6 +22,8 @@ struct LoginHooks {
     // The administrator's first login into an empty database: offers the import of last
     // year's data. Returns true when the import ran and the program must end.
     std::function<bool()> importAtFirstLogin;
+    // The user is logged in (before the import question): loads what belongs to him.
+    std::function<void(const CurrentUserInfo& user)> loggedIn;
 };
 
 enum class LoginOutcome {

@@ -4,7 +4,7 @@
 #include "core/login.h"
 #include "core/users_file.h"
 #include "platform/base/text.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include "core/admin_texts.h"
 #include "platform/base/text.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/codepage/cp1250.h"
 #include "platform/office/lock_file.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,10 +2,9 @@
 
 #include "documents/template_store.h"
 #include "documents/texportxlsmodel.h"
-#include "documents/tselsat.h"
 #include "documents/workbook_output.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/workbook/extension.h"
 
 #include <QFile>
@@ -80,13 +79,6 @@ QString ListaNumarPersoane(storage::Database& db, const base::Folders& folders, 
     });
 }
 
-TSelSat& SelSatDialog()
-{
-    // Lives for the whole run; never destroyed at exit, when the widgets' application may be gone.
-    static TSelSat* dialog = new TSelSat();
-    return *dialog;
-}
-
 void FiziceCommand(storage::Database& db, const base::Folders& folders)
 {
     ListaPersoane(db, folders, PersonType::Fizica);
@@ -95,14 +87,6 @@ void FiziceCommand(storage::Database& db, const base::Folders& folders)
 void JuridiceCommand(storage::Database& db, const base::Folders& folders)
 {
     ListaPersoane(db, folders, PersonType::Juridica);
-}
-
-void ListaNumarPersoaneCommand(storage::Database& db, const base::Folders& folders)
-{
-    TSelSat& dialog = SelSatDialog();
-    if (!dialog.Ask(db, QString::fromLatin1(kListaNumarPersoaneTitle)))
-        return;
-    ListaNumarPersoane(db, folders, dialog.village(), dialog.anyVillage());
 }
 
 } // namespace lirma::documents

@@ -12,8 +12,6 @@ class QWidget;
 
 namespace lirma::documents {
 
-class TSelSat;
-
 enum class PersonType { Fizica, Juridica };
 
 // Texts of the lists.
@@ -30,13 +28,8 @@ QString ListaPersoane(storage::Database& db, const base::Folders& folders, Perso
 QString ListaNumarPersoane(storage::Database& db, const base::Folders& folders, const QString& villageText,
                            bool anyVillage);
 
-// The village dialog shared by the lists, created on first use and reused.
-TSelSat& SelSatDialog();
-
 // The menu commands, to attach to the main window.
 void FiziceCommand(storage::Database& db, const base::Folders& folders);
 void JuridiceCommand(storage::Database& db, const base::Folders& folders);
-// Asks TSelSat first; nothing happens when it is cancelled.
-void ListaNumarPersoaneCommand(storage::Database& db, const base::Folders& folders);
 
 } // namespace lirma::documents

@@ -3,7 +3,7 @@
 #include "documents/workbook_fill.h"
 #include "documents/workbook_output.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/workbook/extension.h"
 
 namespace lirma::documents {

@@ -4,7 +4,7 @@
 #include "documents/template_store.h"
 
 #include "platform/office/lock_file.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/workbook/extension.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "db/counters.h"
 #include "platform/storage/storage.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QString>
 #include <QStringList>

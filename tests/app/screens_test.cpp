@@ -4,7 +4,7 @@
 #include "app/tcontor.h"
 #include "app/terori.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include "support/qt_application.h"
 

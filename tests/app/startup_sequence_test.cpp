@@ -89,7 +89,7 @@ TEST_F(StartupTest, OnlyTheFirstStartOfADayPacks)
             db.exec("INSERT INTO Datorii (IDDAT, IDGOS) VALUES (?, ?)", {id, 1});
         db.exec("DELETE FROM Datorii WHERE IDDAT = ?", {2});
     }
-    auto recordsOnDisk = [&](app::StartupSequence& s) { return s.database().tableInfo("Datorii").recordCount; };
+    auto recordsOnDisk = [&](office::StartupSequence& s) { return s.database().tableInfo("Datorii").recordCount; };
 
     auto second = start(day);
     EXPECT_FALSE(second->maintenanceDay());
@@ -143,7 +143,7 @@ TEST_F(StartupTest, OrphanRemovalKeepsEveryRowOfAKnownTaxpayer)
         }
     }
     std::vector<std::pair<QString, QString>> logged;
-    auto next = std::make_unique<app::StartupSequence>(options(day.addDays(1)));
+    auto next = std::make_unique<office::StartupSequence>(options(day.addDays(1)));
     next->setLogAction([&](const QString& rol, const QString& action) { logged.emplace_back(rol, action); });
     next->run();
 
@@ -231,9 +231,9 @@ TEST_F(StartupTest, FailingPacksAreSkippedAndTheCountersStillReseeded)
             damage(data(c.table));
         }
 
-        auto next = std::make_unique<app::StartupSequence>(options(day.addDays(1)));
+        auto next = std::make_unique<office::StartupSequence>(options(day.addDays(1)));
         ASSERT_NO_THROW(next->run());
-        const app::StartupReport& report = next->report();
+        const office::StartupReport& report = next->report();
         EXPECT_TRUE(report.maintenanceDay);
         EXPECT_EQ(!report.datoriiPackError.isEmpty(), c.datoriiPackFails);
         EXPECT_EQ(report.datoriiPacked, !c.datoriiPackFails);
@@ -332,8 +332,8 @@ TEST_F(StartupTest, AFailureBeforeTheMaintenanceEndsTheStart)
 {
     // Lirma.set that cannot be written: CODCL.dbf cannot draw its identifiers.
     ASSERT_TRUE(QDir().mkpath(data("Lirma.set")));
-    app::StartupSequence sequence(options());
-    EXPECT_THROW(sequence.runSteps(), app::StartupError);
+    office::StartupSequence sequence(options());
+    EXPECT_THROW(sequence.runSteps(), office::StartupError);
     // CODCL.dbf is not left half seeded: the next start makes it again.
     EXPECT_FALSE(QFileInfo::exists(data("CODCL.dbf")));
 }

@@ -2,7 +2,7 @@
 // and a scripted user.
 #pragma once
 
-#include "app/startup_sequence.h"
+#include "office/startup_sequence.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/scripted_interaction.h"
 
@@ -28,18 +28,18 @@ protected:
     }
     void TearDown() override { registry::Registry::setStoreFolder({}); }
 
-    app::StartupSequence::Options options(QDate day = QDate(2024, 3, 1)) const
+    office::StartupSequence::Options options(QDate day = QDate(2024, 3, 1)) const
     {
-        app::StartupSequence::Options o;
+        office::StartupSequence::Options o;
         o.folders = base::Folders::ForProgram(program);
         o.today = day;
         return o;
     }
 
     // A whole start (steps 1-14) on the given day.
-    std::unique_ptr<app::StartupSequence> start(QDate day = QDate(2024, 3, 1))
+    std::unique_ptr<office::StartupSequence> start(QDate day = QDate(2024, 3, 1))
     {
-        auto sequence = std::make_unique<app::StartupSequence>(options(day));
+        auto sequence = std::make_unique<office::StartupSequence>(options(day));
         sequence->run();
         return sequence;
     }

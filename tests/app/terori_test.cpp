@@ -4,7 +4,7 @@
 #include "app/terori.h"
 
 #include "platform/ui/gradient_panel.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/ui/wrapped_text.h"
 
 #include "support/qt_application.h"

@@ -121,7 +121,7 @@ TEST_F(TForm1Test, AFailedStartIsShownAndEndsWithoutTheMainWindow)
 TEST_F(TForm1Test, AFailedMaintenanceIsToldOnceTheMainWindowClosed)
 {
     {
-        app::StartupSequence first(options(QDate(2024, 3, 1)));
+        office::StartupSequence first(options(QDate(2024, 3, 1)));
         first.run();
     }
     damage(data("Pag2.dbf"));

@@ -205,6 +205,25 @@ TEST_F(TForm4Test, WhatIsTypedIsSavedAndReadByNameWithoutTheWindow)
     EXPECT_EQ(logged, QStringList{"Modificare valoare VN1: 0 -> 3"});
 }
 
+// The per-user boxes are the logged-in administrator's own, even when the values were loaded
+// before he logged in (the start-up loads them for nobody): saving never writes "NU" over his "DA".
+TEST_F(TForm4Test, SavingKeepsTheAdministratorsOwnBoxes)
+{
+    ASSERT_TRUE(settings->WriteSetting("ADMIN", "FORMATPDF", "DA"));
+    ASSERT_TRUE(settings->WriteSetting("ADMIN", "INEXCEL", "DA"));
+    core::AdminSettings(values, *db, *settings).Load(QString());
+    ASSERT_FALSE(values.isChecked(core::admin_names::FormatPDF));
+
+    form->prepare();
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(form->input(core::admin_names::FormatPDF))->isChecked());
+    form->saveButton()->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    form->finish();
+    EXPECT_EQ(settings->ReadSetting("ADMIN", "FORMATPDF"), "DA");
+    EXPECT_EQ(settings->ReadSetting("ADMIN", "INEXCEL"), "DA");
+    EXPECT_TRUE(values.isChecked(core::admin_names::InExcel));
+}
+
 TEST_F(TForm4Test, ClosingWithoutSavingDropsTheEdits)
 {
     form->prepare();

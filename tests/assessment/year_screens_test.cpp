@@ -2,10 +2,10 @@
 // dialogs, and saves them as PNG files when LIRMA_SCREENS_DIR names a folder (docs/screens is made
 // that way, under xvfb). Every field must be inside its window at the size it opens with.
 #include "assessment/classification_codes.h"
-#include "assessment/taddimpozit.h"
-#include "assessment/taxe_an_page.h"
-#include "assessment/tfclasificare.h"
-#include "assessment/tftaxe.h"
+#include "assessment/ui/taddimpozit.h"
+#include "assessment/ui/taxe_an_page.h"
+#include "assessment/ui/tfclasificare.h"
+#include "assessment/ui/tftaxe.h"
 
 #include "support/qt_application.h"
 #include "year_support.h"

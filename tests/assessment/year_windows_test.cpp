@@ -1,11 +1,11 @@
 // The windows of the codes, levies and debits on Qt's offscreen platform: the codes window with
 // its dialog, the page of the year's operations with the levy dialog TFTaxe and the debit dialog
 // TAddImpozit. Modal runs are replaced by runners that fill the fields and press the buttons.
-#include "assessment/taddimpozit.h"
-#include "assessment/taxe_an_page.h"
-#include "assessment/text_rows_model.h"
-#include "assessment/tfclasificare.h"
-#include "assessment/tftaxe.h"
+#include "assessment/ui/taddimpozit.h"
+#include "assessment/ui/taxe_an_page.h"
+#include "platform/ui/text_rows_model.h"
+#include "assessment/ui/tfclasificare.h"
+#include "assessment/ui/tftaxe.h"
 #include "platform/base/dates.h"
 
 #include "support/qt_application.h"

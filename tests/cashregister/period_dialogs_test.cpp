@@ -1,7 +1,7 @@
 // The two period dialogs TFAlegePerioada and TSelPerPF on Qt's offscreen platform: the period check,
 // Enter, Esc, the optional fields and what each keeps between uses.
-#include "cashregister/tfalegeperioada.h"
-#include "cashregister/tselperpf.h"
+#include "cashregister/ui/tfalegeperioada.h"
+#include "cashregister/ui/tselperpf.h"
 
 #include "selection_support.h"
 #include "support/qt_application.h"

@@ -2,12 +2,12 @@
 // values and answers. Modal runs are replaced by runners that fill the fields and press the buttons.
 #include "cashregister/selection_checks.h"
 #include "cashregister/selection_lists.h"
-#include "cashregister/taddlistdeinc.h"
-#include "cashregister/talegerolf.h"
-#include "cashregister/tbordselect.h"
-#include "cashregister/tfalegerol.h"
-#include "cashregister/tselectper.h"
-#include "cashregister/tselgrupa.h"
+#include "cashregister/ui/taddlistdeinc.h"
+#include "cashregister/ui/talegerolf.h"
+#include "cashregister/ui/tbordselect.h"
+#include "cashregister/ui/tfalegerol.h"
+#include "cashregister/ui/tselectper.h"
+#include "cashregister/ui/tselgrupa.h"
 
 #include "db/counters.h"
 

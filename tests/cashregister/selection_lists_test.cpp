@@ -2,8 +2,9 @@
 // / taxe", reached through their menu commands and read back by LibreOffice.
 #include "cashregister/enforcement_list.h"
 #include "cashregister/fines_list.h"
-#include "cashregister/tselgrupa.h"
-#include "cashregister/tselperpf.h"
+#include "cashregister/ui/list_commands.h"
+#include "cashregister/ui/tselgrupa.h"
+#include "cashregister/ui/tselperpf.h"
 
 #include "selection_fixture.h"
 #include "selection_support.h"

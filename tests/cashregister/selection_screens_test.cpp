@@ -1,13 +1,13 @@
 // The selection dialogs as the user sees them: every shown field lies inside its dialog and none
 // overlaps another. With LIRMA_SCREENS_DIR set, a picture of each is saved there (docs/screens).
-#include "cashregister/taddlistdeinc.h"
-#include "cashregister/talegerolf.h"
-#include "cashregister/tbordselect.h"
-#include "cashregister/tfalegeperioada.h"
-#include "cashregister/tfalegerol.h"
-#include "cashregister/tselectper.h"
-#include "cashregister/tselgrupa.h"
-#include "cashregister/tselperpf.h"
+#include "cashregister/ui/taddlistdeinc.h"
+#include "cashregister/ui/talegerolf.h"
+#include "cashregister/ui/tbordselect.h"
+#include "cashregister/ui/tfalegeperioada.h"
+#include "cashregister/ui/tfalegerol.h"
+#include "cashregister/ui/tselectper.h"
+#include "cashregister/ui/tselgrupa.h"
+#include "cashregister/ui/tselperpf.h"
 
 #include "selection_fixture.h"
 #include "selection_support.h"

@@ -3,7 +3,7 @@
 #include "cash_register_support.h"
 
 #include "cashregister/cash_register_texts.h"
-#include "cashregister/tfregcasa.h"
+#include "cashregister/ui/tfregcasa.h"
 #include "core/admin_fields.h"
 #include "documents/workbook_output.h"
 #include "platform/ui/scripted_interaction.h"

@@ -6,7 +6,7 @@
 #include "collections/cancellation_texts.h"
 #include "collections/collections_texts.h"
 #include "db/setting_keys.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <functional>
 

@@ -6,8 +6,8 @@
 #include "collections/cancellation_texts.h"
 #include "collections/collections_texts.h"
 #include "collections/cancelled_print.h"
-#include "collections/tfchitanul.h"
-#include "collections/tfistoricchit.h"
+#include "collections/ui/tfchitanul.h"
+#include "collections/ui/tfistoricchit.h"
 #include "core/current_user.h"
 #include "platform/ui/scripted_interaction.h"
 

@@ -1,9 +1,9 @@
 // The collections window, its confirmation dialog and the line modification dialog, on a real
 // data folder with the scripted interaction: what the grids show, typing and double-click, the
 // date, the year lock, operating a payment down to the stored rows, abandoning it.
-#include "collections/tgospodarief.h"
+#include "collections/ui/tgospodarief.h"
 
-#include "assessment/tftaxe.h"
+#include "assessment/ui/tftaxe.h"
 
 #include "collections/cancellation.h"
 #include "collections/collections_texts.h"

@@ -1,6 +1,8 @@
 // The debtor list on a real data folder: the arrears of each taxpayer, the sorting numbers,
 // the filters with typed values bound as parameters, the orders of the titles, the work file's
 // life and the arrears written back after a collections window.
+#include "collections/balance.h"
+#include "collections/balance_store.h"
 #include "collections/debtor_search.h"
 
 #include "debtor_support.h"
@@ -37,29 +39,33 @@ protected:
 
 TEST_F(DebtorListTest, ArrearsOfEachTaxpayer)
 {
+    // The balance's arrears: RAM1 (DATOR net of the group's credit DEPOZ) above 0 plus REST1 (REST)
+    // above 0 of each levy the balance shows; the same number the window writes back on closing.
     struct Case {
         const char* what;
-        std::vector<std::pair<const char*, int64_t>> groups;          // GRUPA, DATOR
-        std::vector<std::tuple<int64_t, int64_t, int64_t>> levies;    // REST, REDUC, SUMA
+        std::vector<std::tuple<const char*, int64_t, int64_t>> groups; // GRUPA, DATOR, DEPOZ
+        std::vector<std::tuple<int64_t, int64_t, int64_t>> levies;     // REST, REDUC, SUMA
         int64_t expected;
     };
     const std::vector<Case> cases = {
-        {"arrears of two groups", {{"Impozit pe cladiri", 100}, {"Impozit auto", 50}}, {}, 150},
-        {"only a credit", {{"Impozit pe cladiri", -80}}, {}, 0},
-        {"a credit beside arrears counts nothing", {{"Impozit pe cladiri", -80}, {"Impozit auto", 30}}, {}, 30},
+        {"arrears of two groups", {{"Impozit pe cladiri", 100, 0}, {"Impozit auto", 50, 0}}, {}, 150},
+        {"only a credit", {{"Impozit pe cladiri", -80, 0}}, {}, 0},
+        {"a credit beside arrears counts nothing", {{"Impozit pe cladiri", -80, 0}, {"Impozit auto", 30, 0}}, {}, 30},
+        {"a group's credit nets its own arrears", {{"Impozit pe cladiri", 100, 30}, {"Impozit auto", 20, 0}}, {}, 90},
+        {"a group's credit above its arrears", {{"Impozit pe cladiri", 100, 130}, {"Impozit auto", 20, 0}}, {}, 20},
         {"levy without arrears", {}, {{0, 0, 100}}, 0},
         {"overpaid levy row is ignored", {}, {{-20, 0, 0}, {30, 0, 0}}, 30},
-        {"reductions cancel the levy arrears", {}, {{40, 50, 0}}, 0},
-        {"reductions equal to the levy arrears", {}, {{40, 40, 0}}, 0},
-        {"levy arrears net of reductions plus yearly arrears", {{"Impozit auto", 5}}, {{40, 10, 0}, {25, 0, 0}}, 60},
-        {"over a million lei", {{"Impozit pe cladiri", 900000}, {"Impozit auto", 850000}}, {{300000, 0, 0}}, 2050000},
+        {"reductions are not arrears", {}, {{40, 50, 0}}, 40},
+        {"a levy whose reduction empties it does not show", {}, {{40, 40, 0}}, 0},
+        {"levy arrears plus yearly arrears", {{"Impozit auto", 5, 0}}, {{40, 10, 0}, {25, 0, 0}}, 70},
+        {"over a million lei", {{"Impozit pe cladiri", 900000, 0}, {"Impozit auto", 850000, 0}}, {{300000, 0, 0}}, 2050000},
         {"nothing at all", {}, {}, 0},
     };
     int64_t id = 1;
     for (const Case& c : cases) {
         addTaxpayer(id, "SAT", QString::number(id), QString::fromLatin1(c.what).toUpper());
-        for (const auto& [grupa, dator] : c.groups)
-            addGroup(id, grupa, dator);
+        for (const auto& [grupa, dator, depoz] : c.groups)
+            addGroup(id, grupa, dator, depoz);
         for (const auto& [rest, reduc, suma] : c.levies)
             addLevy(id, "Salubritate", rest, reduc, suma);
         ++id;
@@ -81,6 +87,12 @@ TEST_F(DebtorListTest, ArrearsOfEachTaxpayer)
         SCOPED_TRACE(cases[i].what);
         ASSERT_EQ(rows.count(int64_t(i + 1)), 1u);
         EXPECT_EQ(rows.at(int64_t(i + 1)).TDATOR, cases[i].expected);
+        // The collections window's balance agrees, whatever the date.
+        for (const QDate& date : {QDate(2024, 1, 10), QDate(2024, 12, 31)}) {
+            const auto calc = CalcOm(*db, *settings, int64_t(i + 1), date);
+            ASSERT_TRUE(calc.has_value());
+            EXPECT_EQ(SearchListDebt(calc->balance), cases[i].expected);
+        }
     }
 }
 

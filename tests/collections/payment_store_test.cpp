@@ -5,6 +5,7 @@
 #include "collections/collections_texts.h"
 #include "core/activity_log.h"
 #include "core/admin_values.h"
+#include "core/users_file.h"
 #include "db/catalog.h"
 #include "db/counters.h"
 #include "db/settings.h"
@@ -287,6 +288,9 @@ TEST_F(PaymentStoreTest, AFailureAfterTheFirstBalanceUpdateChangesNoTable)
 TEST_F(PaymentStoreTest, CommandLinePrintsTheStoredLines)
 {
     addFirstTermScenario();
+    core::UsersFile users(folders.data.toStdString());
+    ASSERT_TRUE(users.createIfMissing());
+    ASSERT_EQ(users.append({"ANA", "1", core::Rank::Cashier, "L-17"}), core::UsersChange::Done);
     auto run = [&](const QStringList& args) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -305,15 +309,62 @@ TEST_F(PaymentStoreTest, CommandLinePrintsTheStoredLines)
     EXPECT_EQ(lines[0], ReceiptColumns().join('\t'));
     // The debit 400 of 1000 (no penalty yet), the levy in full.
     EXPECT_EQ(lines[1], "90\t5\t50\tAB\t7\t15.03.2024\tSAT\t12\tImpozit pe teren intravilan\tBD\t07023\tPOP ION\t"
-                        "1800101000001\tPRINCIPALA\tnr.5\tF\tPOP ION\tANA\t\t0\t0\t0\t400\t0\t0\t400\tC");
+                        "1800101000001\tPRINCIPALA\tnr.5\tF\tPOP ION\tANA\tL-17\t0\t0\t0\t400\t0\t0\t400\tC");
     EXPECT_EQ(lines[2], "90\t5\t50\tAB\t7\t15.03.2024\tSAT\t12\tSalubritate\tHCL 5\t07024\tPOP ION\t"
-                        "1800101000001\tPRINCIPALA\tnr.5\tF\tPOP ION\tANA\t\t30\t0\t0\t120\t0\t0\t150\tC");
+                        "1800101000001\tPRINCIPALA\tnr.5\tF\tPOP ION\tANA\tL-17\t30\t0\t0\t120\t0\t0\t150\tC");
     EXPECT_EQ(rows("SELECT SUMAC FROM Debit"), (Rows{{"600"}}));
 
     const auto [code2, out2, err2] = run({"--idgos", "5", "--user", "ANA", "--row", "IDRES:20=0"});
     EXPECT_EQ(code2, 2);
     EXPECT_TRUE(out2.isEmpty());
     EXPECT_EQ(err2, texts::NothingEntered() + "\n");
+}
+
+// The cashier must be a user of the users file with a rank; a refusal, for whatever reason, leaves
+// every file of the data folder as it was (an empty Ini.dbf is not seeded by a command that stores
+// nothing).
+TEST_F(PaymentStoreTest, CommandLineRefusalsChangeNoFile)
+{
+    addFirstTermScenario();
+    core::UsersFile users(folders.data.toStdString());
+    ASSERT_TRUE(users.createIfMissing());
+    ASSERT_EQ(users.append({"ANA", "1", core::Rank::Cashier, "L-17"}), core::UsersChange::Done);
+    ASSERT_EQ(users.append({"NOBODY", "1", core::Rank::Unknown, "L-99"}), core::UsersChange::Done);
+    db->exec("DELETE FROM Ini");
+    db->packTable("Ini");
+    auto files = [&] {
+        std::map<QString, QByteArray> out;
+        for (const QString& name : QDir(folders.data).entryList(QDir::Files)) {
+            QFile f(folders.data + "/" + name);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            out[name] = f.readAll();
+        }
+        return out;
+    };
+    const auto before = files();
+    struct Case {
+        QStringList args;
+        QString err;
+    };
+    const std::vector<Case> cases = {
+        {{"--user", "VASILE", "--row", "IDDAT:31=150"}, "no user VASILE in the users file"},
+        {{"--user", "NOBODY", "--row", "IDDAT:31=150"}, "has no rank that may take payments"},
+        {{"--user", "ANA", "--row", "IDRES:20=0"}, texts::NothingEntered()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LIRMA_HOME", dir.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(LIRMA_CLI_PATH),
+                QStringList{"--data", folders.data, "pay", "--idgos", "5", "--date", "15.03.2024"} + c.args);
+        ASSERT_TRUE(p.waitForFinished(-1));
+        EXPECT_EQ(p.exitCode(), 2);
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(c.err));
+        EXPECT_EQ(files(), before);
+    }
 }
 
 // Two cashiers pay 100 on the same debit at once, both having computed before either stores: one

@@ -1,7 +1,7 @@
 // Draws the debtor search over a few taxpayers and saves it as a PNG file when
 // LIRMA_SCREENS_DIR names a folder (docs/screens is made that way). The debts, the largest
 // over a million lei, must show whole in their column.
-#include "collections/tavansatsearch.h"
+#include "collections/ui/tavansatsearch.h"
 
 #include "debtor_support.h"
 #include "support/qt_application.h"

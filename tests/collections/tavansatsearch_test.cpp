@@ -2,7 +2,7 @@
 // keeping the selected taxpayer, the keys that choose and close, the balloon of an empty list,
 // "Pastreaza ultima cautare", the re-entrance guard, and the "Incasari" loop with a stand-in
 // for the collections window.
-#include "collections/tavansatsearch.h"
+#include "collections/ui/tavansatsearch.h"
 
 #include "db/setting_keys.h"
 #include "platform/base/edition.h"
@@ -94,7 +94,8 @@ TEST_F(SearchWindowTest, OpensOrderedByNameWithDebts)
     // The debt over a million is shown whole in a column wide enough for it.
     const int debtColumn = int(DebtorColumn::Tdator);
     EXPECT_EQ(model->index(3, debtColumn).data().toString(), "1250000");
-    EXPECT_EQ(model->index(1, debtColumn).data().toString(), "40");
+    // A levy's arrears as the balance shows them (REST), its reduction not taken off.
+    EXPECT_EQ(model->index(1, debtColumn).data().toString(), "45");
     const QFontMetrics fm = window->Grid()->fontMetrics();
     EXPECT_GE(window->Grid()->columnWidth(debtColumn), fm.horizontalAdvance(QStringLiteral("999999999999")));
     EXPECT_EQ(window->SatCombo()->itemText(0), db::AnyVillage());

@@ -52,6 +52,11 @@ QString rateQuestion(const char* name, const char* low, const char* high)
 
 TEST_F(AdminLoadTest, MissingIniDbfIsCreatedWithOneForm4RowPerInputHoldingTheDesignValue)
 {
+    // Loading alone writes nothing: a command that only reads never seeds the file.
+    admin->Load(QString());
+    EXPECT_FALSE(QFile::exists(iniPath()));
+    EXPECT_EQ(values.text("EC3ZB"), "42");
+    EXPECT_TRUE(admin->Seed().isEmpty());
     admin->Load(QString());
     EXPECT_TRUE(admin->problems().isEmpty()) << admin->problems().join('\n').toStdString();
     db.reset();
@@ -161,6 +166,9 @@ TEST_F(AdminLoadTest, YesNoOptionsAndTheDefaultsWrittenWhenEmpty)
     ASSERT_TRUE(settings->WriteSetting("ION", "FORMATPDF", "DA"));
     ASSERT_TRUE(settings->WriteSetting("MARIA", "INEXCEL", "DA"));
     admin->Load("ION");
+    EXPECT_EQ(setting("SERVER", "FARAMAJORARI"), "");
+    EXPECT_TRUE(admin->Seed().isEmpty());
+    admin->Load("ION");
     EXPECT_FALSE(values.isChecked("PreviewC")); // only "DA" counts, whatever the design
     EXPECT_TRUE(values.isChecked("Bonificatie50"));
     EXPECT_FALSE(values.isChecked("BonifPJ"));
@@ -200,6 +208,10 @@ TEST_F(AdminLoadTest, InflationRateSwitchesResidentialIndexingOnOnce)
         if (c.stored) {
             ASSERT_TRUE(settings->WriteSetting("CONST", "RATAINFPF", c.stored));
         }
+        // Loading shows the box as it will be stored; seeding stores it.
+        admin->Load(QString());
+        EXPECT_EQ(values.isChecked("RataInfPFR"), c.checked);
+        EXPECT_TRUE(admin->Seed().isEmpty());
         admin->Load(QString());
         EXPECT_EQ(setting("CONST", "RATAINFPF"), c.after);
         EXPECT_EQ(values.isChecked("RataInfPFR"), c.checked);
@@ -417,6 +429,7 @@ TEST_F(AdminSaveTest, ASecondSaveWritesTheSameAndLogsNothingNew)
 
 TEST_F(AdminSaveTest, MissingIniDbfIsCreatedAtSaveWithTheCurrentValues)
 {
+    ASSERT_TRUE(admin->Seed().isEmpty());
     admin->Load("ION");
     values.setText("PrimariaLab", "COMUNA NOUA");
     db->dropTable("Ini");
@@ -430,6 +443,7 @@ TEST_F(AdminSaveTest, MissingIniDbfIsCreatedAtSaveWithTheCurrentValues)
 
 TEST_F(AdminSaveTest, AFailedWriteIsReportedAndTheWindowStaysOpen)
 {
+    ASSERT_TRUE(admin->Seed().isEmpty());
     admin->Load("ION");
     // A folder where the settings file should be: it cannot be written.
     ASSERT_TRUE(QFile::remove(QDir(data).filePath("Lirma.set")));

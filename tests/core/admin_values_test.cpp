@@ -1,5 +1,6 @@
 #include "core/admin_fields.h"
 #include "core/admin_values.h"
+#include "core/ui/admin_binding.h"
 #include "core/inflation.h"
 
 #include "support/qt_application.h"
@@ -209,10 +210,11 @@ TEST(AdminValues, BoundWidgetsShowAndFeedTheStore)
     box.setObjectName("BonifPJ");
     QLineEdit wrong;
     wrong.setObjectName("PreviewC");
-    ASSERT_TRUE(values.bind(&edit));
-    ASSERT_TRUE(values.bind(&combo));
-    ASSERT_TRUE(values.bind(&box));
-    EXPECT_FALSE(values.bind(&wrong)); // a check box's value needs a check box
+    AdminBinding binding(values);
+    ASSERT_TRUE(binding.bind(&edit));
+    ASSERT_TRUE(binding.bind(&combo));
+    ASSERT_TRUE(binding.bind(&box));
+    EXPECT_FALSE(binding.bind(&wrong)); // a check box's value needs a check box
     EXPECT_EQ(values.widget("EC1ZB"), &edit);
 
     EXPECT_EQ(edit.text(), "37");
@@ -240,11 +242,6 @@ TEST(AdminValues, BoundWidgetsShowAndFeedTheStore)
     EXPECT_FALSE(box.isChecked());
 }
 
-TEST(AdminValues, TheRunHasOneStore)
-{
-    EXPECT_EQ(&AdminStore(), &AdminStore());
-    EXPECT_TRUE(AdminStore().contains("GC1A"));
-}
 
 TEST(CumulatedInflation, CompoundsTheRatesOfTheLastFiveYearsAtMost)
 {

@@ -2,9 +2,9 @@
 // closing that lets go of the rows, a log that cannot be read, and its picture (saved as
 // tlogview.png when LIRMA_SCREENS_DIR names a folder, as docs/screens is made under xvfb).
 #include "core/activity_log.h"
-#include "core/banded_header.h"
+#include "core/ui/banded_header.h"
 #include "core/log_table_model.h"
-#include "core/tlogview.h"
+#include "core/ui/tlogview.h"
 
 #include "platform/storage/storage.h"
 #include "platform/ui/scripted_interaction.h"

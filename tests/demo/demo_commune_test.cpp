@@ -5,6 +5,9 @@
 #include "platform/ui/upper_case.h"
 
 #include "cashregister/cash_register.h"
+#include "collections/balance.h"
+#include "collections/balance_store.h"
+#include "collections/debtor_search.h"
 #include "core/users_file.h"
 #include "db/counters.h"
 #include "db/settings.h"
@@ -313,4 +316,29 @@ TEST_F(DemoCommuneTest, EachCashRegisterDayFollowsFromTheDayBefore)
     EXPECT_GT(scalar("SELECT COUNT(*) FROM RegCasa"), 0);
     EXPECT_EQ(net, documents + typed);
     EXPECT_EQ(before->carryForward(), net);
+}
+
+// The debtor list as prepared shows, for every taxpayer, the arrears his collections window writes
+// back on closing.
+TEST_F(DemoCommuneTest, DebtorListAgreesWithEveryBalance)
+{
+    base::Folders folders = base::Folders::ForProgram(commune->dir.path());
+    folders.data = folders.localData = commune->data;
+    ASSERT_TRUE(QDir().mkpath(folders.temp));
+    db->registerFolder(folders.temp.toStdString(), true);
+    const db::Settings settings = db::Settings::inFolders(commune->data, commune->data);
+    collections::DebtorList list(*db, folders);
+    list.PrepareDebtorList();
+    const auto rows = db->query("SELECT IDGOS, TDATOR FROM " + list.table() + " ORDER BY IDGOS");
+    ASSERT_EQ(rows.rows.size(), size_t(kTaxpayers));
+    int owing = 0;
+    for (const auto& r : rows.rows) {
+        const int64_t idgos = r[0].toInt();
+        SCOPED_TRACE(idgos);
+        const auto calc = collections::CalcOm(*db, settings, idgos, QDate(2024, 12, 31));
+        ASSERT_TRUE(calc.has_value());
+        EXPECT_EQ(collections::SearchListDebt(calc->balance), r[1].toInt());
+        owing += r[1].toInt() > 0;
+    }
+    EXPECT_GT(owing, 0);
 }

@@ -2,7 +2,8 @@
 // LibreOffice, and the village dialog TSelSat. With LIRMA_SCREENS_DIR set, a rendered page of each list
 // is saved there (docs/screens is made that way).
 #include "documents/simple_lists.h"
-#include "documents/tselsat.h"
+#include "documents/ui/list_commands.h"
+#include "documents/ui/tselsat.h"
 
 #include "db/catalog.h"
 #include "platform/base/files.h"

@@ -1,5 +1,5 @@
 #include "documents/template_catalog.h"
-#include "documents/template_menu.h"
+#include "documents/ui/template_menu.h"
 #include "documents/template_store.h"
 
 #include "platform/base/files.h"

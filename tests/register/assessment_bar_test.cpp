@@ -1,10 +1,10 @@
 // The yearly assessment on the register window (offscreen): the two buttons, the unsaved-changes
 // question before a run, the whole register whatever the filter with the filter put back, the tax
 // line of the land and vehicle pages and their calculation sheets.
-#include "register/assessment_bar.h"
+#include "register/ui/assessment_bar.h"
 
-#include "register/asset_page_view.h"
-#include "register/tgospodarii.h"
+#include "register/ui/asset_page_view.h"
+#include "register/ui/tgospodarii.h"
 
 #include "register_support.h"
 #include "support/qt_application.h"

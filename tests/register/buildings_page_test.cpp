@@ -1,11 +1,11 @@
 // The buildings page of the register window and its dialogs on the offscreen platform: the grid
 // with each building's tax, add / modify / delete / sale / purchase through their dialogs with
 // their balloons and messages, mixed buildings, the calculation sheet and the year lock.
-#include "register/buildings_page.h"
-#include "register/tcladaddf.h"
-#include "register/tcladcumpf.h"
-#include "register/tcladvanzf.h"
-#include "register/tgospodarii.h"
+#include "register/ui/buildings_page.h"
+#include "register/ui/tcladaddf.h"
+#include "register/ui/tcladcumpf.h"
+#include "register/ui/tcladvanzf.h"
+#include "register/ui/tgospodarii.h"
 
 #include "core/admin_fields.h"
 #include "core/admin_values.h"

@@ -1,11 +1,11 @@
 // Draws the buildings page of the register window and each of its dialogs as the commands open
 // them, and saves them as PNG files when LIRMA_SCREENS_DIR names a folder (docs/screens is made
 // that way, under xvfb). Every field of a dialog lies inside it.
-#include "register/buildings_page.h"
-#include "register/tcladaddf.h"
-#include "register/tcladcumpf.h"
-#include "register/tcladvanzf.h"
-#include "register/tgospodarii.h"
+#include "register/ui/buildings_page.h"
+#include "register/ui/tcladaddf.h"
+#include "register/ui/tcladcumpf.h"
+#include "register/ui/tcladvanzf.h"
+#include "register/ui/tgospodarii.h"
 
 #include "core/admin_values.h"
 #include "register_support.h"

@@ -1,6 +1,6 @@
 // Personal numeric codes: validity, birth date, sex, and the edit's own key handling.
 #include "register/personal_code.h"
-#include "register/tcnpedit.h"
+#include "register/ui/tcnpedit.h"
 
 #include "support/qt_application.h"
 

@@ -1,9 +1,9 @@
 // Draws the register window (identification page and every asset page) and the add dialog, and
 // saves them as PNG files when LIRMA_SCREENS_DIR names a folder (docs/screens is made that way,
 // under xvfb). Each page must show all its fields without scrolling at the window's size.
-#include "register/asset_page_view.h"
-#include "register/taddgosf.h"
-#include "register/tgospodarii.h"
+#include "register/ui/asset_page_view.h"
+#include "register/ui/taddgosf.h"
+#include "register/ui/tgospodarii.h"
 
 #include "register_support.h"
 #include "support/qt_application.h"

@@ -1,11 +1,11 @@
 // The register window on the offscreen platform: list, filter and sorting, the add/modify
 // dialog with its balloons, delete, page navigation with unsaved changes, refused values and
 // the year lock.
-#include "register/asset_page_view.h"
-#include "register/buildings_page.h"
-#include "register/taddgosf.h"
-#include "register/tcnpedit.h"
-#include "register/tgospodarii.h"
+#include "register/ui/asset_page_view.h"
+#include "register/ui/buildings_page.h"
+#include "register/ui/taddgosf.h"
+#include "register/ui/tcnpedit.h"
+#include "register/ui/tgospodarii.h"
 
 #include "register_support.h"
 #include "support/qt_application.h"

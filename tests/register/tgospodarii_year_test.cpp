@@ -1,8 +1,8 @@
 // The last page of the register window, "Operatiuni in timpul anului": its navigation entry, and
 // the levies and debits of the taxpayer selected in the list when the page is opened.
-#include "assessment/taxe_an_page.h"
-#include "assessment/text_rows_model.h"
-#include "register/tgospodarii.h"
+#include "assessment/ui/taxe_an_page.h"
+#include "platform/ui/text_rows_model.h"
+#include "register/ui/tgospodarii.h"
 
 #include "register_support.h"
 #include "support/qt_application.h"

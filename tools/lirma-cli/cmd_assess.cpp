@@ -5,11 +5,7 @@
 #include "assessment/assessment_texts.h"
 #include "assessment/yearly_debts.h"
 #include "core/activity_log.h"
-#include "core/admin_settings.h"
-#include "core/admin_values.h"
-#include "db/counters.h"
-#include "db/settings.h"
-#include "platform/base/files.h"
+#include "core/session.h"
 #include "platform/storage/storage.h"
 
 #include <charconv>
@@ -43,20 +39,16 @@ int runAssess(cli::Context& ctx, const std::vector<std::string>& args)
         }
     }
 
-    const QString data = QString::fromStdString(ctx.dataFolder.string());
-    const QString user = QString::fromStdString(ctx.user);
-    storage::Database db(ctx.dataFolder);
-    db::Settings settings = db::Settings::inFolders(data, data);
-    db::Counters counters(db::settingsPathIn(data));
-    core::AdminValues values;
-    core::AdminSettings admin(values, db, settings);
-    admin.Load(user);
+    core::Session& session = ctx.session();
+    core::CurrentUserInfo actor;
+    actor.name = QString::fromStdString(ctx.user).trimmed().toUpper();
+    session.setUser(actor);
+    session.loadAdministratorValues(actor.name);
+    storage::Database& db = session.database();
+    core::ActivityLog& log = session.log();
 
-    base::Folders folders = base::Folders::Detect();
-    folders.data = folders.localData = data;
-    core::ActivityLog log(db, folders, [user] { return user; });
-
-    assessment::YearlyDebts debts(db, counters, assessment::AssessmentSettings::Load(values, settings));
+    assessment::YearlyDebts debts(db, session.counters(),
+                                  assessment::AssessmentSettings::Load(session.admin(), session.settings()));
     namespace text = assessment::text;
     if (idgos) {
         const storage::ResultSet found = db.query("SELECT ROL FROM Gospodar WHERE IDGOS = ?", {*idgos});
@@ -84,6 +76,8 @@ int runAssess(cli::Context& ctx, const std::vector<std::string>& args)
     return result.rejected > 0 ? 2 : 0;
 }
 
-cli::Registrar assessCommand({"assess", true, runAssess});
+cli::Registrar assessCommand({"assess", true, runAssess, "[--idgos N]",
+                                        "yearly debts of one taxpayer or of the whole register\n"
+                                        "(refused ones on stderr, exit 2 when there are any)"});
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "collections/balance_store.h"
+#include "core/session.h"
 #include "db/settings.h"
 #include "platform/base/dates.h"
 #include "platform/storage/storage.h"
@@ -28,7 +29,8 @@ void printTable(const char* name, const std::vector<storage::FieldDef>& layout, 
 int runBalance(cli::Context& ctx, const std::vector<std::string>& args)
 {
     std::optional<int64_t> idgos;
-    QDate date = collections::DefaultCalculationDate(QDate::currentDate());
+    core::Session& session = ctx.session();
+    QDate date = collections::DefaultCalculationDate(session.today());
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (i + 1 >= args.size())
@@ -51,10 +53,7 @@ int runBalance(cli::Context& ctx, const std::vector<std::string>& args)
     if (!idgos)
         throw std::runtime_error("balance: --idgos N is required");
 
-    storage::Database db(ctx.dataFolder);
-    const QString folder = QString::fromStdString(ctx.dataFolder.string());
-    const db::Settings settings = db::Settings::inFolders(folder, folder);
-    const auto result = collections::CalcOm(db, settings, *idgos, date);
+    const auto result = collections::CalcOm(session.database(), session.settings(), *idgos, date);
     if (!result)
         throw std::runtime_error("balance: no taxpayer with IDGOS " + std::to_string(*idgos));
 
@@ -65,6 +64,7 @@ int runBalance(cli::Context& ctx, const std::vector<std::string>& args)
     return 0;
 }
 
-cli::Registrar balanceCommand({"balance", true, runBalance});
+cli::Registrar balanceCommand({"balance", true, runBalance, "--idgos N [--date dd.MM.yyyy]",
+                                          "a taxpayer's taxes, levies and debits due at the date"});
 
 } // namespace

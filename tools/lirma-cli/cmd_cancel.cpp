@@ -4,13 +4,10 @@
 #include "commands.h"
 
 #include "collections/cancellation.h"
-#include "core/activity_log.h"
+#include "core/session.h"
 #include "core/users_file.h"
-#include "db/counters.h"
 #include "db/settings.h"
-#include "platform/base/files.h"
-#include "platform/storage/storage.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QString>
 
@@ -48,13 +45,9 @@ int runCancel(cli::Context& ctx, const std::vector<std::string>& args)
     if (!record)
         throw std::runtime_error("cancel: no user " + user.toStdString() + " in the users file");
 
-    storage::Database db(ctx.dataFolder);
-    const QString folder = QString::fromStdString(ctx.dataFolder.string());
-    const db::Settings settings = db::Settings::inFolders(folder, folder);
-    base::Folders folders = base::Folders::Detect();
-    folders.data = folders.localData = folder;
-    core::ActivityLog log(db, folders, [user] { return user; });
-    collections::ReceiptCancellation cancellation(db, settings, &log);
+    core::Session& session = ctx.session();
+    ctx.actAs(user.toStdString());
+    collections::ReceiptCancellation cancellation(session.database(), session.settings(), &session.log());
     const collections::DocumentResult r =
         cancellation.Cancel(*idchit, {user, record->rank}, {}, &ui::interaction().progress());
     if (!r.done()) {
@@ -65,6 +58,7 @@ int runCancel(cli::Context& ctx, const std::vector<std::string>& args)
     return 0;
 }
 
-cli::Registrar cancelCommand({"cancel", true, runCancel});
+cli::Registrar cancelCommand({"cancel", true, runCancel, "--idchit N --user NAME",
+                                        "cancel a receipt as the history window does (refused: exit 2)"});
 
 } // namespace

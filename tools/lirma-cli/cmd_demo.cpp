@@ -2,7 +2,7 @@
 // made through the system's own operations; the same seed gives the same commune.
 #include "commands.h"
 
-#include "app/startup_sequence.h"
+#include "office/startup_sequence.h"
 #include "demo/demo_commune.h"
 #include "platform/storage/bulk_writing.h"
 
@@ -45,10 +45,10 @@ int runDemo(cli::Context& ctx, const std::vector<std::string>& args)
 
     const QString folder = QString::fromStdString(ctx.dataFolder.string());
     {
-        lirma::app::StartupSequence::Options startup;
+        lirma::office::StartupSequence::Options startup;
         startup.folders.data = startup.folders.localData = folder;
         startup.workstation = false;
-        lirma::app::StartupSequence sequence(startup);
+        lirma::office::StartupSequence sequence(startup);
         sequence.run();
         const QStringList problems = sequence.report().problems();
         if (!problems.isEmpty())
@@ -82,6 +82,7 @@ int runDemo(cli::Context& ctx, const std::vector<std::string>& args)
     return 0;
 }
 
-cli::Registrar demoCommand({"demo", true, runDemo});
+cli::Registrar demoCommand({"demo", true, runDemo, "--taxpayers N [--seed S]",
+                                      "fill an empty data folder with a demo commune"});
 
 } // namespace

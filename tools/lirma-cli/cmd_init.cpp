@@ -2,7 +2,7 @@
 // (missing tables, CODCL seeding, upgrade, the maintenance of the day, counters).
 #include "commands.h"
 
-#include "app/startup_sequence.h"
+#include "office/startup_sequence.h"
 
 #include <QString>
 
@@ -13,11 +13,11 @@ namespace {
 
 int runInit(cli::Context& ctx, const std::vector<std::string>& args) {
     if (!args.empty()) throw std::runtime_error("init: no arguments are expected");
-    lirma::app::StartupSequence::Options options;
+    lirma::office::StartupSequence::Options options;
     const QString folder = QString::fromStdString(ctx.dataFolder.string());
     options.folders.data = options.folders.localData = folder;
     options.workstation = false;
-    lirma::app::StartupSequence sequence(options);
+    lirma::office::StartupSequence sequence(options);
     try {
         sequence.run();
     } catch (...) {
@@ -35,6 +35,7 @@ int runInit(cli::Context& ctx, const std::vector<std::string>& args) {
     return 0;
 }
 
-cli::Registrar initCommand({"init", true, runInit});
+cli::Registrar initCommand({"init", true, runInit, "",
+                                      "create missing tables, upgrade, daily maintenance, counters"});
 
 } // namespace

@@ -3,14 +3,9 @@
 #include "commands.h"
 
 #include "collections/payment_store.h"
-#include "core/activity_log.h"
-#include "core/admin_settings.h"
-#include "core/admin_values.h"
-#include "db/counters.h"
+#include "core/session.h"
 #include "db/settings.h"
 #include "platform/base/dates.h"
-#include "platform/base/files.h"
-#include "platform/storage/storage.h"
 
 #include <QString>
 
@@ -53,7 +48,7 @@ int runPay(cli::Context& ctx, const std::vector<std::string>& args)
     std::optional<int64_t> idgos;
     // --user is taken by the program's own options, wherever it stands.
     QString user = QString::fromStdString(ctx.user);
-    QDate date = collections::DefaultCalculationDate(QDate::currentDate());
+    std::optional<QDate> typedDate;
     bool all = false;
     std::vector<TypedAmount> rows;
     collections::PaymentRequest request;
@@ -74,10 +69,10 @@ int runPay(cli::Context& ctx, const std::vector<std::string>& args)
         } else if (a == "--user") {
             user = value;
         } else if (a == "--date") {
-            date = base::ParseDate(value);
+            const QDate date = base::ParseDate(value);
             if (!date.isValid())
                 throw std::runtime_error("pay: --date must be a date dd.MM.yyyy");
-            date = std::min(date, collections::LatestCalculationDate());
+            typedDate = std::min(date, collections::LatestCalculationDate());
         } else if (a == "--row") {
             rows.push_back(parseRow(value));
         } else if (a == "--doc") {
@@ -103,20 +98,25 @@ int runPay(cli::Context& ctx, const std::vector<std::string>& args)
             throw std::runtime_error("pay: unknown document kind " + doc->toStdString());
         request.document = *kind;
     }
-    request.user = user;
+    core::Session& session = ctx.session();
+    // The cashier is a user of the users file: his identification goes on every receipt line.
+    try {
+        ctx.actAs(user.toStdString());
+    } catch (const std::exception& e) {
+        std::cerr << "pay: " << e.what() << "\n";
+        return 2;
+    }
+    if (!session.user().loggedIn()) {
+        std::cerr << "pay: user " << session.user().name.toStdString() << " has no rank that may take payments\n";
+        return 2;
+    }
+    const QDate date = typedDate.value_or(collections::DefaultCalculationDate(session.today()));
+    request.user = session.user().name;
+    request.badge = session.user().legit;
     request.documentDate = date;
 
-    storage::Database db(ctx.dataFolder);
-    const QString folder = QString::fromStdString(ctx.dataFolder.string());
-    db::Settings settings = db::Settings::inFolders(folder, folder);
-    db::Counters counters(db::settingsPathIn(folder));
-    core::AdminValues values;
-    core::AdminSettings admin(values, db, settings);
-    admin.Load(user);
-    base::Folders folders = base::Folders::Detect();
-    folders.data = folders.localData = folder;
-    core::ActivityLog log(db, folders, [user] { return user; });
-    const auto result = collections::Pay(db, counters, settings, values, &log, *idgos, date, all, rows, request);
+    const auto result = collections::Pay(session.database(), session.counters(), session.settings(), session.admin(),
+                                         &session.log(), *idgos, date, all, rows, request);
     if (!result)
         throw std::runtime_error("pay: no taxpayer with IDGOS " + std::to_string(*idgos));
     if (result->outcome != collections::PaymentOutcome::Stored) {
@@ -129,6 +129,9 @@ int runPay(cli::Context& ctx, const std::vector<std::string>& args)
     return 0;
 }
 
-cli::Registrar payCommand({"pay", true, runPay});
+cli::Registrar payCommand({"pay", true, runPay,
+                                  "--idgos N --user NAME (--all | --row IDRES:id=AMOUNT ...) [--date dd.MM.yyyy] [--doc TEXT] [--number N]",
+                                  "take a payment as the collections window does, print the receipt lines\n"
+                                  "(refused: the reason on stderr, exit 2, nothing written)"});
 
 } // namespace

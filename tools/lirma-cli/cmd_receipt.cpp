@@ -2,10 +2,8 @@
 #include "commands.h"
 
 #include "collections/receipt_print.h"
-#include "core/admin_settings.h"
-#include "core/admin_values.h"
+#include "core/session.h"
 #include "db/settings.h"
-#include "platform/storage/storage.h"
 
 #include <QGuiApplication>
 #include <QString>
@@ -51,20 +49,17 @@ int runReceipt(cli::Context& ctx, const std::vector<std::string>& args)
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
 
-    storage::Database db(ctx.dataFolder);
-    const QString folder = QString::fromStdString(ctx.dataFolder.string());
-    db::Settings settings = db::Settings::inFolders(folder, folder);
-    core::AdminValues values;
-    core::AdminSettings admin(values, db, settings);
-    admin.Load(QString::fromStdString(ctx.user));
+    core::Session& session = ctx.session();
+    session.loadAdministratorValues(QString::fromStdString(ctx.user).trimmed().toUpper());
     QString error;
-    if (!collections::WriteReceiptPdf(db, values, *idchit, pdf, &error)) {
+    if (!collections::WriteReceiptPdf(session.database(), session.admin(), *idchit, pdf, &error)) {
         std::cerr << "receipt: " << error.toStdString() << "\n";
         return 2;
     }
     return 0;
 }
 
-cli::Registrar receiptCommand({"receipt", true, runReceipt});
+cli::Registrar receiptCommand({"receipt", true, runReceipt, "--idchit N --pdf FILE",
+                                          "the printed receipt form of a stored document as a PDF"});
 
 } // namespace

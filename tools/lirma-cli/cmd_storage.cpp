@@ -48,7 +48,7 @@ int runCreate(cli::Context& ctx, const std::vector<std::string>& args) {
     return 0;
 }
 
-cli::Registrar sqlCommand({"sql", true, runSql});
-cli::Registrar createCommand({"create", true, runCreate});
+cli::Registrar sqlCommand({"sql", true, runSql, "[--header] STATEMENT...", "run statements in one transaction, print rows"});
+cli::Registrar createCommand({"create", true, runCreate, "TABLE \"COL TYPE, ...\"", "create a table (CHAR(n), DECIMAL(w,d), DATE)"});
 
 } // namespace

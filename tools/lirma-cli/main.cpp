@@ -2,21 +2,33 @@
 // Prints plain text (rows tab-separated), exits 0 on success, 1 with a one-line error.
 #include "commands.h"
 
-#include <cstring>
 #include <iostream>
+#include <sstream>
 
 namespace {
 
-void usage() {
-    std::cerr << "usage: lirma-cli --data DIR COMMAND [ARGS]\n"
-                 "commands:\n"
-                 "  sql [--header] STATEMENT...   run statements in one transaction, print rows\n"
-                 "  create TABLE \"COL TYPE, ...\"  create a table (CHAR(n), DECIMAL(w,d), DATE)\n"
-                 "  init                          create missing tables, upgrade, daily maintenance, counters\n"
-                 "  balance --idgos N [--date dd.MM.yyyy]\n"
-                 "                                a taxpayer's taxes, levies and debits due at the date\n"
-                 "  assess [--idgos N]            yearly debts of one taxpayer or of the whole register\n"
-                 "                                (refused ones on stderr, exit 2 when there are any)\n";
+// Generated from the command table, so that a new command is never missing from it.
+void usage(std::ostream& out) {
+    out << "usage: lirma-cli --data DIR [--user NAME] COMMAND [ARGS]\n"
+           "commands:\n";
+    constexpr size_t column = 32;
+    for (const cli::Command* c : cli::allCommands()) {
+        std::string head = "  " + c->name + (c->arguments.empty() ? "" : " " + c->arguments);
+        std::istringstream lines(c->summary);
+        std::string line;
+        bool first = true;
+        while (std::getline(lines, line)) {
+            if (first && head.size() + 2 <= column)
+                out << head << std::string(column - head.size(), ' ') << line << "\n";
+            else if (first)
+                out << head << "\n" << std::string(column, ' ') << line << "\n";
+            else
+                out << std::string(column, ' ') << line << "\n";
+            first = false;
+        }
+        if (first)
+            out << head << "\n";
+    }
 }
 
 } // namespace
@@ -29,12 +41,12 @@ int main(int argc, char** argv) {
         if (a == "--data" && i + 1 < argc) ctx.dataFolder = argv[++i];
         else if (a == "--user" && i + 1 < argc) ctx.user = argv[++i];
         else if (a == "--help" || a == "-h") {
-            usage();
+            usage(std::cout);
             return 0;
         } else rest.push_back(a);
     }
     if (rest.empty()) {
-        usage();
+        usage(std::cerr);
         return 1;
     }
     std::string command = rest.front();

@@ -6,25 +6,29 @@
 #include "app/main_commands.h"
 #include "app/tform3.h"
 #include "app/tform4.h"
-#include "assessment/tfclasificare.h"
+#include "assessment/ui/tfclasificare.h"
 #include "cashregister/enforcement_list.h"
 #include "cashregister/fines_list.h"
-#include "cashregister/tfregcasa.h"
+#include "cashregister/ui/list_commands.h"
+#include "cashregister/ui/tfregcasa.h"
 #include "core/admin_fields.h"
 #include "core/admin_values.h"
+#include "core/login.h"
 #include "collections/receipt_print.h"
-#include "collections/tavansatsearch.h"
-#include "collections/tfchitanul.h"
-#include "collections/tfistoricchit.h"
-#include "collections/tgospodarief.h"
+#include "collections/ui/tavansatsearch.h"
+#include "collections/ui/tfchitanul.h"
+#include "collections/ui/tfistoricchit.h"
+#include "collections/ui/tgospodarief.h"
 #include "core/activity_log.h"
 #include "core/current_user.h"
-#include "core/tlogview.h"
+#include "core/session.h"
+#include "core/ui/tlogview.h"
 #include "documents/simple_lists.h"
+#include "documents/ui/list_commands.h"
 #include "platform/base/edition.h"
 #include "platform/base/files.h"
-#include "register/assessment_bar.h"
-#include "register/tgospodarii.h"
+#include "register/ui/assessment_bar.h"
+#include "register/ui/tgospodarii.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -80,67 +84,52 @@ int main(int argc, char** argv)
     app::AppInteraction interaction;
     ui::ScopedInteraction installed(interaction);
 
-    app::StartupSequence::Options options;
+    office::StartupSequence::Options options;
     options.folders = base::Folders::ForProgram(programFolder);
 
     std::unique_ptr<app::TForm3> mainWindow;
-    std::unique_ptr<core::ActivityLog> log;
     std::unique_ptr<core::TLogView> logView;
     std::unique_ptr<reg::TGospodarii> registerWindow;
     std::unique_ptr<collections::TGospodarieF> collectionsWindow;
     app::TForm1* startup = nullptr;
+    // The session opened by the start-up; windows take what they need from it.
+    auto session = [&]() -> core::Session& { return startup->sequence()->session(); };
 
-    // Every log row carries the name of the user logged in.
-    auto userName = [] { return core::CurrentUser().name; };
-    auto activityLog = [&]() -> core::ActivityLog& {
-        if (!log) {
-            app::StartupSequence& sequence = *startup->sequence();
-            log = std::make_unique<core::ActivityLog>(sequence.database(), sequence.folders(), userName);
-        }
-        return *log;
-    };
-    auto logAction = [&](const QString& rol, const QString& action) { activityLog().LogAction(rol, action); };
+    auto logAction = [&](const QString& rol, const QString& action) { session().log().LogAction(rol, action); };
     auto showLog = [&](core::LogSource source) {
-        if (!logView) logView = std::make_unique<core::TLogView>(activityLog());
+        if (!logView) logView = std::make_unique<core::TLogView>(session().log());
         logView->ShowLog(source);
     };
 
     // Receipts print after storing, from the history and from the cancelled list alike.
-    auto printReceipt = [&](int64_t idchit) {
-        app::StartupSequence& s = *startup->sequence();
-        collections::ReceiptPrintContext c{s.database(), s.folders(), s.settings(), core::AdminStore(),
-                                           core::CurrentUser().name};
-        collections::PrintReceipt(c, idchit);
-    };
+    auto printReceipt = [&](int64_t idchit) { collections::PrintReceipt(collections::ReceiptPrintContext::Of(session()), idchit); };
     auto cancellationContext = [&] {
-        app::StartupSequence& s = *startup->sequence();
-        collections::CancellationContext c;
-        c.db = &s.database();
-        c.settings = &s.settings();
-        c.log = &activityLog();
+        collections::CancellationContext c = collections::CancellationContext::Of(session());
         c.printReceipt = printReceipt;
-        c.unitName = core::AdminStore().text(QString::fromLatin1(core::admin_names::PrimariaLab));
         return c;
     };
 
     app::TForm1 form(options, [&] {
-        const base::Folders& folders = startup->sequence()->folders();
+        core::Session& s = session();
+        const base::Folders& folders = s.folders();
+        storage::Database& db = s.database();
         mainWindow = std::make_unique<app::TForm3>(folders, app::WithTemplateMenu(app::MainCommands(), folders));
         core::LoginHooks hooks;
         hooks.logAction = logAction;
+        // Per-user values (PDF receipts, workbook format) belong to whoever logged in.
+        hooks.loggedIn = [&](const core::CurrentUserInfo& user) { session().loadAdministratorValues(user.name); };
         mainWindow->setLoginHooks(std::move(hooks));
         mainWindow->setAction(app::kUtilitiesLogGeneral, [&](app::TForm3&) { showLog(core::LogSource::General); });
         mainWindow->setAction(app::kUtilitiesLogLocal, [&](app::TForm3&) { showLog(core::LogSource::ThisComputer); });
-        storage::Database& db = startup->sequence()->database();
         mainWindow->setAction(app::kListFizice, [&db, &folders](app::TForm3&) { documents::FiziceCommand(db, folders); });
         mainWindow->setAction(app::kListJuridice, [&db, &folders](app::TForm3&) { documents::JuridiceCommand(db, folders); });
         mainWindow->setAction(app::kListNumarPersoane,
                               [&db, &folders](app::TForm3&) { documents::ListaNumarPersoaneCommand(db, folders); });
         mainWindow->setAction(app::kCollectionsCommand, [&](app::TForm3&) {
-            app::StartupSequence& s = *startup->sequence();
+            core::Session& s = session();
             if (!collectionsWindow) {
                 collectionsWindow = std::make_unique<collections::TGospodarieF>(
-                    s.database(), s.settings(), s.counters(), core::AdminStore(), s.folders(), &activityLog());
+                    s.database(), s.settings(), s.counters(), s.admin(), s.folders(), &s.log());
                 collectionsWindow->printReceipt = printReceipt;
                 collectionsWindow->showReceiptHistory = [&](int64_t idgos) {
                     return collections::ShowReceiptHistory(cancellationContext(), idgos);
@@ -154,55 +143,40 @@ int main(int argc, char** argv)
         mainWindow->setAction(app::kCancelledReceipts,
                               [&](app::TForm3&) { collections::ShowCancelledReceipts(cancellationContext()); });
         mainWindow->setAction(app::kCashRegisterCommand, [&](app::TForm3&) {
-            app::StartupSequence& s = *startup->sequence();
-            cashregister::CashRegisterContext c;
-            c.db = &s.database();
-            c.counters = &s.counters();
-            c.folders = s.folders();
-            cashregister::ShowCashRegister(c);
+            cashregister::ShowCashRegister(cashregister::CashRegisterContext::Of(session()));
         });
-        mainWindow->setAction(app::kListExecutariSilite, [&db, &folders](app::TForm3&) {
+        mainWindow->setAction(app::kListExecutariSilite, [&](app::TForm3&) {
+            core::Session& s = session();
             cashregister::SituatiaExecutarilorSiliteCommand(
-                db, folders, core::AdminStore().text(QString::fromLatin1(core::admin_names::PrimariaLab)));
+                s.database(), s.folders(), s.admin().text(QString::fromLatin1(core::admin_names::PrimariaLab)));
         });
         mainWindow->setAction(app::kListAmenziTaxe,
                               [&db, &folders](app::TForm3&) { cashregister::ListaAmenziTaxeCommand(db, folders); });
         mainWindow->setAction(app::kRegisterCommand, [&](app::TForm3&) {
-            app::StartupSequence& s = *startup->sequence();
+            core::Session& s = session();
             if (!registerWindow) {
-                registerWindow = std::make_unique<reg::TGospodarii>(s.database(), s.settings(), s.counters());
+                registerWindow = std::make_unique<reg::TGospodarii>(s.database(), s.settings(), s.counters(), s.admin());
                 registerWindow->AddBelowPages(new reg::AssessmentBar(*registerWindow, s.database(), s.settings(),
-                                                                     s.counters(), core::AdminStore(), s.folders(),
+                                                                     s.counters(), s.admin(), s.folders(),
                                                                      logAction));
             }
             registerWindow->Open();
         });
         mainWindow->setAction(app::kAdminCommand, app::AdministrareAction([&] {
-            app::StartupSequence& s = *startup->sequence();
-            app::TForm4::Context c;
-            c.folders = s.folders();
-            c.db = &s.database();
-            c.settings = &s.settings();
-            c.counters = &s.counters();
-            c.log = logAction;
+            core::Session& s = session();
+            app::TForm4::Context c = app::TForm4::Context::Of(s);
             c.villagesChanged = [&] {
                 if (registerWindow) registerWindow->RefreshVillages();
             };
             // "Coduri clasificare" of the administrator window.
-            c.openClassificationCodes = [&] {
-                app::StartupSequence& seq = *startup->sequence();
-                assessment::ShowClassificationCodes(seq.database(), seq.counters());
-            };
+            c.openClassificationCodes = [&] { assessment::ShowClassificationCodes(session().database(), session().counters()); };
             return c;
-        }));
+        }, s.admin()));
         mainWindow->Show();
         logView.reset();
     });
     startup = &form;
-    form.setPrepare([&](app::StartupSequence& sequence) {
-        sequence.setLogAction(logAction);
-        sequence.setLoadAdministratorSettings(app::AdministratorLoader()); // start-up step 5
-    });
+    form.setPrepare([&](office::StartupSequence& sequence) { sequence.setLogAction(logAction); });
 
     QObject::connect(&instance, &app::SingleInstance::activationRequested, &application, bringForward);
     QObject::connect(&form, &app::TForm1::finished, &application, [](int code) { QCoreApplication::exit(code); });
@@ -213,6 +187,5 @@ int main(int argc, char** argv)
     collectionsWindow.reset();
     registerWindow.reset();
     mainWindow.reset();
-    log.reset();
     return code;
 }

@@ -1,12 +1,11 @@
 #include "platform/report/report.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -375,11 +374,6 @@ bool Document::paint(QPagedPaintDevice& device) const
         }
     }
     return painter.end();
-}
-
-bool Document::print(QPrinter& printer) const
-{
-    return paint(printer);
 }
 
 bool Document::writePdf(const QString& path) const

@@ -27,7 +27,6 @@
 
 class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 namespace lirma::ui {
 struct PrintJob;
@@ -181,7 +180,6 @@ public:
     bool paint(QPagedPaintDevice& device) const;
     // False when the file could not be written.
     bool writePdf(const QString& path) const;
-    bool print(QPrinter& printer) const;
     // The job for the interaction service: ui::interaction().preview(doc.printJob()) or .print(...).
     ui::PrintJob printJob() const;
 

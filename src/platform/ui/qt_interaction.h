@@ -3,7 +3,7 @@
 // program's own windows, so the program completes this class with them.
 #pragma once
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 namespace lirma::ui {
 

@@ -7,7 +7,7 @@
 // a message with no button is not shown and gets ReplyRenunt, as the real dialog does.
 #pragma once
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "platform/ui/scripted_interaction.h"
 
 #include "support/qt_application.h"

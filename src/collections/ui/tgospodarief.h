@@ -1,0 +1,155 @@
+// TGospodarieF "Incasari": the collections window of one taxpayer. It shows the taxpayer, the
+// balance at the calculation date in three grids over the work tables (yearly taxes, levies
+// and fines, debits of the year), takes the amounts paid in their "ACHITA" columns and operates
+// them ("&OPEREAZA": allocation, confirmation in TChitantaF, storing).
+#pragma once
+
+#include "collections/balance_store.h"
+#include "collections/payment_store.h"
+#include "collections/ui/tchitantaf.h"
+#include "collections/work_table_model.h"
+#include "platform/base/files.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace lirma::core {
+class ActivityLog;
+class AdminValues;
+}
+namespace lirma::db {
+class Counters;
+class Settings;
+}
+
+namespace lirma::collections {
+
+class TGospodarieF : public QDialog {
+    Q_OBJECT
+public:
+    using DialogRunner = std::function<int(QDialog&)>;
+
+    // `folders.temp` must be registered with `db` (the work tables live there).
+    TGospodarieF(storage::Database& db, db::Settings& settings, db::Counters& counters, core::AdminValues& admin,
+                 base::Folders folders, core::ActivityLog* log = nullptr, QWidget* parent = nullptr,
+                 int fiscalYear = base::edition::FiscalYear);
+    ~TGospodarieF() override;
+
+    // Shows the window modally for the taxpayer (`village`: the one chosen in the search, the
+    // taxpayer's own when empty) and returns the debt the search list shows afterwards.
+    int64_t Open(int64_t idgos, const QString& village = {});
+    // The parts around the modal run: opening (date, taxpayer, balance, lock) and closing
+    // (the debt, the work tables deleted).
+    void Prepare(int64_t idgos, const QString& village = {});
+    int64_t Finish();
+    void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
+
+    // Called with IDCHIT after a document was stored (prints the receipt); may be empty.
+    std::function<void(int64_t idchit)> printReceipt;
+    // "&Istoric chitante": shows the taxpayer's receipts, true when one was cancelled. The
+    // button is offered only when this is set.
+    std::function<bool(int64_t idgos)> showReceiptHistory;
+
+    // The balance again at the calculation date; the amounts typed are discarded.
+    void CalcOm();
+    void setCalculationDate(const QDate& date);
+    QDate calculationDate() const;
+    // Double-click on a row: its total, or 0 when it already holds it.
+    void ToggleAmount(WorkTableModel& grid, int row);
+    // "&OPEREAZA". True when a document was stored.
+    bool OperButClick();
+
+    bool yearLocked() const { return locked_; }
+    // The debt of the search list: arrears of the yearly groups and of the levies.
+    int64_t arrears() const;
+    const std::optional<CalcResult>& computed() const { return calc_; }
+    const BalanceWorkTables& workTables() const { return *tables_; }
+    TChitantaF& confirmation() { return *confirmation_; }
+
+    WorkTableModel* impoziteModel() const { return impoziteModel_; }
+    WorkTableModel* taxeModel() const { return taxeModel_; }
+    WorkTableModel* debiteModel() const { return debiteModel_; }
+    QTableView* impoziteGrid() const { return impoziteGrid_; }
+    QTableView* taxeGrid() const { return taxeGrid_; }
+    QTableView* debiteGrid() const { return debiteGrid_; }
+    QDateEdit* DataCalcularii() const { return date_; }
+    QLabel* TotalDatorie() const { return totalDatorie_; }
+    QLabel* ValoareChitanta() const { return valoareChitanta_; }
+    QLabel* nameLabel() const { return name_; }
+    QLabel* remarksLabel() const { return remarks_; }
+    QLabel* noPenaltyCaption() const { return noPenaltyCaption_; }
+    QLabel* noPenaltyValue() const { return noPenalty_; }
+    QPushButton* OpereazaButton() const { return opereaza_; }
+    QPushButton* AdaugaTaxaButton() const { return adaugaTaxa_; }
+    QPushButton* IstoricButton() const { return istoric_; }
+    void IstoricClick();
+
+public slots:
+    void reject() override;
+
+private:
+    QTableView* makeGrid(WorkTableModel* model, const char* name);
+    void showTaxpayer();
+    void amountsChanged();
+    void AdaugaTaxaClick();
+    int64_t workTableSum(const std::string& field) const;
+
+    storage::Database& db_;
+    db::Settings& settings_;
+    db::Counters& counters_;
+    core::AdminValues& admin_;
+    base::Folders folders_;
+    core::ActivityLog* log_;
+    int fiscalYear_;
+    std::unique_ptr<BalanceWorkTables> tables_;
+    std::unique_ptr<TChitantaF> confirmation_;
+    DialogRunner runDialog_;
+
+    int64_t idgos_ = 0;
+    QString village_;
+    std::optional<Taxpayer> taxpayer_;
+    std::optional<CalcResult> calc_;
+    bool locked_ = false;
+    bool inAfterSave_ = false;
+
+    WorkTableModel* impoziteModel_;
+    WorkTableModel* taxeModel_;
+    WorkTableModel* debiteModel_;
+    QTableView* impoziteGrid_;
+    QTableView* taxeGrid_;
+    QTableView* debiteGrid_;
+    QDateEdit* date_;
+    QLabel* name_;
+    QLabel* rol_;
+    QLabel* satul_;
+    QLabel* cnp_;
+    QLabel* tip_;
+    QLabel* scClad_;
+    QLabel* scCC_;
+    QLabel* scAuto_;
+    QLabel* scTI_;
+    QLabel* scTE_;
+    QLabel* adresa_;
+    QLabel* strada_;
+    QLabel* indop_;
+    QLabel* nrpers_;
+    QLabel* most_;
+    QLabel* remarks_;
+    QLabel* noPenaltyCaption_;
+    QLabel* noPenalty_;
+    QLabel* totalDatorie_;
+    QLabel* valoareChitanta_;
+    QPushButton* opereaza_;
+    QPushButton* adaugaTaxa_;
+    QPushButton* istoric_;
+};
+
+} // namespace lirma::collections
