@@ -156,6 +156,7 @@ void TaxeAnPage::setCodesOpener(std::function<bool()> openCodes)
     openCodes_ = std::move(openCodes);
     if (debitDialog_)
         debitDialog_->setCodesOpener(openCodes_);
+        debitDialog_->setFiscalYear(debits_.fiscalYear());
 }
 
 TAddImpozit& TaxeAnPage::debitDialog()
@@ -260,6 +261,7 @@ void TaxeAnPage::EditTaxaClick()
         }
         TFTaxe& dialog = TFTaxe::Shared();
         dialog.setSources([this] { return levies_.Names(); }, openCodes_);
+        dialog.setFiscalYear(levies_.fiscalYear());
         dialog.Load(*row);
         if (!dialog.ShowDialog(yeartext::LevyModifyTitle()))
             return;

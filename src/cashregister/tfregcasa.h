@@ -31,6 +31,7 @@ struct CashRegisterContext {
     db::Counters* counters = nullptr;
     base::Folders folders;
     const core::AdminValues* admin = nullptr; // nullptr: the program's administrator values
+    int fiscalYear = base::edition::FiscalYear; // the days the register may show
 };
 
 class TFRegCasa : public QDialog {

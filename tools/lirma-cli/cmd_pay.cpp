@@ -77,7 +77,6 @@ int runPay(cli::Context& ctx, const std::vector<std::string>& args)
             date = base::ParseDate(value);
             if (!date.isValid())
                 throw std::runtime_error("pay: --date must be a date dd.MM.yyyy");
-            date = std::min(date, collections::LatestCalculationDate());
         } else if (a == "--row") {
             rows.push_back(parseRow(value));
         } else if (a == "--doc") {
