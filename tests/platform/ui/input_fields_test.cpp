@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -38,6 +39,17 @@ QStringList problemTexts(const ScriptedInteraction& s)
     for (const auto& r : s.problems())
         texts << r.text;
     return texts;
+}
+
+// Types text as a keyboard does, letters outside ASCII included.
+void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 // A single click in the middle of the field's text, as a clerk clicks.
@@ -117,7 +129,7 @@ TEST(TextField, KeepsOnlyWhatTheTablesHoldAndSaysSoAtOnce)
     MakeUpperCaseField(&name, 40);
 
     // Typed: the letter the code page lacks does not get in, and the clerk is told which one.
-    QTest::keyClicks(&name, QString::fromUtf8("Nuñez"));
+    typeText(&name, QString::fromUtf8("Nuñez"));
     EXPECT_EQ(name.text(), "NUEZ");
     ASSERT_EQ(s.service.problems().size(), 1u);
     EXPECT_EQ(s.service.problems()[0].text, TextValidator::refusal(QString::fromUtf8("Ñ")));
@@ -142,7 +154,7 @@ TEST(TextField, KeepsOnlyWhatTheTablesHoldAndSaysSoAtOnce)
     QPlainTextEdit memo;
     GuardTextEdit(&memo);
     memo.setFocus();
-    QTest::keyClicks(&memo, QString::fromUtf8("Ana ñ"));
+    typeText(&memo, QString::fromUtf8("Ana ñ"));
     EXPECT_EQ(memo.toPlainText(), "Ana ");
     EXPECT_EQ(s.service.problems().size(), 1u);
 }
