@@ -265,6 +265,7 @@ TEST_F(CounterWindowTest, AmountCellsTakeOnlyAmounts)
         ASSERT_NE(editor, nullptr) << c.typed;
         QTest::keyClicks(editor, QString::fromLatin1(c.typed + 1));
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits and closes the editor queued
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
         EXPECT_EQ(rows("SELECT ACHITAT FROM " + model->table()), (Rows{{std::to_string(c.stored)}})) << c.typed;
         if (c.told.isEmpty()) {
@@ -283,6 +284,7 @@ TEST_F(CounterWindowTest, AmountCellsTakeOnlyAmounts)
     editor->insert("99.7");
     EXPECT_EQ(editor->text(), "");
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
     EXPECT_EQ(rows("SELECT ACHITAT FROM " + model->table()), (Rows{{"298"}}));
 }
 
