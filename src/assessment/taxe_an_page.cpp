@@ -156,7 +156,6 @@ void TaxeAnPage::setCodesOpener(std::function<bool()> openCodes)
     openCodes_ = std::move(openCodes);
     if (debitDialog_)
         debitDialog_->setCodesOpener(openCodes_);
-        debitDialog_->setFiscalYear(debits_.fiscalYear());
 }
 
 TAddImpozit& TaxeAnPage::debitDialog()
@@ -164,6 +163,7 @@ TAddImpozit& TaxeAnPage::debitDialog()
     if (!debitDialog_) {
         debitDialog_ = std::make_unique<TAddImpozit>(this);
         debitDialog_->setCodesOpener(openCodes_);
+        debitDialog_->setFiscalYear(debits_.fiscalYear());
     }
     return *debitDialog_;
 }
