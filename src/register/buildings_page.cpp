@@ -145,8 +145,8 @@ BuildingsPage::BuildingsPage(storage::Database& db, db::Settings& settings, db::
         int width = fm.horizontalAdvance(samples[c]);
         for (const QString& line : wrappedTitle(titles[c]).split(QLatin1Char('\n')))
             width = std::max(width, fm.horizontalAdvance(line));
-        naturalWidths_.push_back(width + 10);
-        grid_->setColumnWidth(c, width + 10);
+        naturalWidths_.push_back(width + 8);
+        grid_->setColumnWidth(c, width + 8);
     }
     grid_->viewport()->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this] { CladModClick(); });
@@ -203,18 +203,26 @@ bool BuildingsPage::eventFilter(QObject* watched, QEvent* event)
 
 void BuildingsPage::fitColumns()
 {
-    // Address, exit date, ID and "Mixta" say nothing about the tax: they narrow (their full text
-    // is in the tooltip) before any column the tax depends on needs a scroll.
+    // Address, exit date, ID and "Mixta" say nothing about the tax: they narrow first (their full
+    // text is in the tooltip), then the widest of the others, so that the taxable value and the tax
+    // show without a scroll.
     struct Squeeze {
         int column;
         int minimum;
     };
     const QFontMetrics fm = grid_->fontMetrics();
-    const Squeeze order[] = {{1, fm.horizontalAdvance(QStringLiteral("STR. P...")) + 10},
-                             {3, fm.horizontalAdvance(QStringLiteral("00.00...")) + 10},
-                             {0, fm.horizontalAdvance(QStringLiteral("000")) + 10},
-                             {4, fm.horizontalAdvance(QStringLiteral("NU")) + 10},
-                             {6, fm.horizontalAdvance(QStringLiteral("Cladire...")) + 10}};
+    const int shortDate = fm.horizontalAdvance(QStringLiteral("00.00...")) + 8;
+    const Squeeze order[] = {{1, fm.horizontalAdvance(QStringLiteral("STR. P...")) + 8},
+                             {3, shortDate},
+                             {0, fm.horizontalAdvance(QStringLiteral("000")) + 8},
+                             {4, fm.horizontalAdvance(QStringLiteral("NU")) + 8},
+                             {6, fm.horizontalAdvance(QStringLiteral("Cladire...")) + 8},
+                             {9, fm.horizontalAdvance(QStringLiteral("bet...")) + 8},
+                             {15, shortDate},
+                             {2, shortDate},
+                             {14, fm.horizontalAdvance(QStringLiteral("0.00")) + 8},
+                             {17, fm.horizontalAdvance(QStringLiteral("NU")) + 8},
+                             {11, fm.horizontalAdvance(QStringLiteral("La bloc")) + 8}};
     std::vector<int> widths = naturalWidths_;
     int excess = -grid_->viewport()->width();
     for (int w : widths)
