@@ -6,6 +6,7 @@
 #include "core/villages.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/enter_moves.h"
+#include "platform/ui/text_field.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -29,7 +30,7 @@ TAddZonaF::TAddZonaF(QWidget* parent)
     QWidget* band = MakeTitleBand(t::AddZoneTitle(), this, &title_);
     locality_ = new QLineEdit(this);
     locality_->setObjectName("Localitatea");
-    locality_->setMaxLength(core::Villages::kLocalityMax);
+    ui::MakeTextField(locality_, core::Villages::kLocalityMax);
     locality_->setMinimumWidth(locality_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 18);
     zone_ = new QComboBox(this);
     zone_->setObjectName("Zona");

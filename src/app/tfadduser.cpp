@@ -5,6 +5,7 @@
 #include "platform/interaction/interaction.h"
 #include "platform/ui/upper_case.h"
 #include "platform/ui/enter_moves.h"
+#include "platform/ui/number_field.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace lirma::app {
@@ -48,9 +48,7 @@ TFAddUser::TFAddUser(QWidget* parent)
     ui::MakeUpperCaseField(series_, UsersAdmin::kSeriesMax);
     number_ = new QLineEdit(receipts_);
     number_->setObjectName("Nr");
-    number_->setMaxLength(UsersAdmin::kNumberDigits);
-    number_->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(UsersAdmin::kNumberDigits)), number_));
+    ui::MakeNumberField(number_, ui::NumberFormat{UsersAdmin::kNumberDigits, 0, false});
     auto* receiptsForm = new QFormLayout(receipts_);
     receiptsForm->addRow(t::SeriesLabel(), series_);
     receiptsForm->addRow(t::FromNumberLabel(), number_);

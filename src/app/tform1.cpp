@@ -36,7 +36,7 @@ QLabel* titleLabel(QWidget* parent, const char* name, const QColor& color, int x
 
 QString TForm1::Caption()
 {
-    return QStringLiteral("Zoza zi roduvuru - Initializare");
+    return base::edition::AppTitle() + QStringLiteral(" - Initializare");
 }
 
 TForm1::TForm1(StartupSequence::Options options, std::function<void()> showMainWindow, QWidget* parent)

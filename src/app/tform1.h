@@ -21,7 +21,7 @@ using office::StartupSequence;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    static QString Caption(); // "Zoza zi roduvuru - Initializare"
+    static QString Caption(); // "Lirma 2024 - Initializare"
 
     // showMainWindow runs the main window modally and returns when it has closed.
     TForm1(StartupSequence::Options options, std::function<void()> showMainWindow, QWidget* parent = nullptr);

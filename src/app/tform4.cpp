@@ -13,6 +13,8 @@
 #include "platform/registry/registry.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/enter_moves.h"
+#include "platform/ui/number_field.h"
+#include "platform/ui/text_field.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +29,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -180,11 +181,10 @@ QWidget* TForm4::makeInput(const AdminInput& in, QWidget* parent)
     case InputKind::Number: {
         auto* edit = new QLineEdit(parent);
         if (in.kind == InputKind::Number) {
-            edit->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), edit));
-            edit->setAlignment(Qt::AlignRight);
+            ui::MakeNumberField(edit, ui::NumberFormat{12, 6, false});
             edit->setFixedWidth(kNumberWidth);
         } else {
+            edit->setValidator(new ui::TextValidator(false, edit));
             edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16);
         }
         w = edit;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <stdexcept>
+
 namespace lirma::assessment {
 
 using storage::Params;
@@ -279,13 +281,17 @@ QDate DueDate(const QDate& date)
 
 QString FormatQuantity(const base::Decimal& quantity) { return quantity.toQString(); }
 
-DebitProblem CheckDebit(DebitInput& input)
+DebitProblem CheckDebit(DebitInput& input, int fiscalYear, const QDate& keptDate)
 {
+    const bool dateAllowed =
+        base::InFiscalYear(input.date, fiscalYear) || (keptDate.isValid() && input.date == keptDate);
     const DebitPanel panel = PanelOf(input.group);
     const bool trade = isTrade(input.category);
     if (panel == DebitPanel::Buildings && trade)
         return DebitProblem::BuildingsTrade;
     input.explanation = base::CleanSpaces(input.explanation).left(kExplanationWidth);
+    if (!dateAllowed)
+        return DebitProblem::DateOutsideYear;
     switch (panel) {
     case DebitPanel::LandInside:
         if (!trade)
@@ -433,7 +439,10 @@ DebitInput InputOf(const DebitRow& row)
     return in;
 }
 
-Debits::Debits(storage::Database& db, db::Counters& counters) : db_(db), counters_(counters) {}
+Debits::Debits(storage::Database& db, db::Counters& counters, int fiscalYear)
+    : db_(db), counters_(counters), fiscalYear_(fiscalYear)
+{
+}
 
 std::vector<DebitRow> Debits::List(int64_t idgos)
 {
@@ -456,6 +465,8 @@ std::optional<DebitRow> Debits::Find(int64_t iddeb)
 
 int64_t Debits::Add(int64_t idgos, const DebitRecord& record)
 {
+    if (!base::InFiscalYear(record.date, fiscalYear_))
+        throw std::invalid_argument(base::OutsideFiscalYearText(record.date, fiscalYear_).toStdString());
     std::string columns = "IDDEB, IDGOS, GRUPA, DOCJUS, NR, CATEG, DINDATA, PENDATA, DENUM, FISIER";
     for (int i = 1; i <= kDebitPairs; ++i)
         columns += ", CAMP" + std::to_string(i) + ", VAL" + std::to_string(i);
@@ -478,6 +489,12 @@ int64_t Debits::Add(int64_t idgos, const DebitRecord& record)
 
 Debits::Outcome Debits::Modify(int64_t iddeb, const DebitRecord& record)
 {
+    if (!base::InFiscalYear(record.date, fiscalYear_)) {
+        // Only the date the row already had may stay outside the year.
+        const std::optional<DebitRow> now = Find(iddeb);
+        if (!now || now->record.date != record.date)
+            throw std::invalid_argument(base::OutsideFiscalYearText(record.date, fiscalYear_).toStdString());
+    }
     Params p;
     appendRecord(p, record);
     p.emplace_back(record.amount);

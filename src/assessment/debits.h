@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/base/decimal.h"
+#include "platform/base/edition.h"
 #include "platform/storage/storage.h"
 
 #include <QDate>
@@ -122,13 +123,15 @@ enum class DebitProblem {
     NoCapacity,      // balloon on the capacity
     NoCount,         // balloon on the count
     NegativeAmount,  // balloon on "Valoare debit"
+    DateOutsideYear, // balloon on "Din data de" (base::OutsideFiscalYearText)
 };
 
 // The checks of "&Memoreaza", in order, with the input made ready in place: the explanation
 // cleaned and cut to its width; intra-muros area and vehicle quantities set to 0 for a
 // reduction, an increase or a tax; otherwise an intra-muros area, a capacity and a count the
 // chosen entry records must be above 0; the amount must not be negative.
-DebitProblem CheckDebit(DebitInput& input);
+// The date must lie in the fiscal year, or be the one the modified row had (`keptDate`).
+DebitProblem CheckDebit(DebitInput& input, int fiscalYear = base::edition::FiscalYear, const QDate& keptDate = {});
 
 // The row of a checked input.
 DebitRecord BuildDebit(const DebitInput& input);
@@ -138,11 +141,14 @@ DebitInput InputOf(const DebitRow& row);
 
 class Debits {
 public:
-    Debits(storage::Database& db, db::Counters& counters);
+    // A row dated outside the fiscal year (other than the date a modified row had) is not stored
+    // (std::invalid_argument).
+    Debits(storage::Database& db, db::Counters& counters, int fiscalYear = base::edition::FiscalYear);
 
     // The taxpayer's debits ordered by GRUPA, DINDATA (IDDEB last).
     std::vector<DebitRow> List(int64_t idgos);
     std::optional<DebitRow> Find(int64_t iddeb);
+    int fiscalYear() const { return fiscalYear_; }
 
     // Inserts the row with SUMAINI = SUMAC = the signed amount; returns its IDDEB.
     int64_t Add(int64_t idgos, const DebitRecord& record);
@@ -157,6 +163,7 @@ public:
 private:
     storage::Database& db_;
     db::Counters& counters_;
+    int fiscalYear_;
 };
 
 } // namespace lirma::assessment

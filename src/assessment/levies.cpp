@@ -6,6 +6,8 @@
 #include "platform/base/dates.h"
 #include "platform/base/text.h"
 
+#include <stdexcept>
+
 namespace lirma::assessment {
 
 using storage::Params;
@@ -54,13 +56,24 @@ LevyInput LevyRow::input() const
     return in;
 }
 
-LevyProblem CheckLevy(LevyInput& input)
+bool LevyDateAllowed(const LevyInput& input, int fiscalYear, const QDate& keptDate)
+{
+    if (base::InFiscalYear(input.date, fiscalYear) || (keptDate.isValid() && input.date == keptDate))
+        return true;
+    // Arrears brought from earlier years carry the date of their debt.
+    return input.date.isValid() && input.date < base::FiscalYearStart(fiscalYear) && input.current == 0 &&
+           input.arrears != 0;
+}
+
+LevyProblem CheckLevy(LevyInput& input, int fiscalYear, const QDate& keptDate)
 {
     if (input.name.trimmed().isEmpty())
         return LevyProblem::NoName;
     if (input.current > 0 && input.arrears > 0)
         return LevyProblem::BothAmounts;
     input.explanation = base::CleanSpaces(input.explanation).left(kExplanationWidth);
+    if (!LevyDateAllowed(input, fiscalYear, keptDate))
+        return LevyProblem::DateOutsideYear;
     // A negative current amount alone is not a levy; negative arrears or a reduction alone are.
     if (input.arrears != 0 || input.reduction != 0 || input.current > 0)
         return LevyProblem::None;
@@ -75,7 +88,10 @@ int64_t ReductionPercent(int64_t current, int64_t arrears, int64_t reduction)
     return reduction * 100 / base; // truncated toward zero
 }
 
-Levies::Levies(storage::Database& db, db::Counters& counters) : db_(db), counters_(counters) {}
+Levies::Levies(storage::Database& db, db::Counters& counters, int fiscalYear)
+    : db_(db), counters_(counters), fiscalYear_(fiscalYear)
+{
+}
 
 std::vector<LevyRow> Levies::List(int64_t idgos)
 {
@@ -103,6 +119,8 @@ QStringList Levies::Names() { return LevyNames(db_); }
 
 int64_t Levies::Add(const LevyOwner& owner, const LevyInput& input, Percent percent)
 {
+    if (!LevyDateAllowed(input, fiscalYear_))
+        throw std::invalid_argument(base::OutsideFiscalYearText(input.date, fiscalYear_).toStdString());
     const int64_t reducp =
         percent == Percent::FromAmounts ? ReductionPercent(input.current, input.arrears, input.reduction) : 0;
     Transaction tx(db_);
@@ -120,6 +138,8 @@ int64_t Levies::Add(const LevyOwner& owner, const LevyInput& input, Percent perc
 
 Levies::Outcome Levies::Modify(const LevyRow& shown, const LevyInput& typed)
 {
+    if (!LevyDateAllowed(typed, fiscalYear_, shown.date))
+        throw std::invalid_argument(base::OutsideFiscalYearText(typed.date, fiscalYear_).toStdString());
     Transaction tx(db_);
     // The row as it stands now: a receipt may have been issued on it since it was shown.
     const std::optional<LevyRow> now = Find(shown.iddat);

@@ -4,6 +4,7 @@
 // the collections window both use it.
 #pragma once
 
+#include "platform/base/edition.h"
 #include "platform/storage/storage.h"
 
 #include <QDate>
@@ -69,23 +70,29 @@ enum class LevyProblem {
     NoName,        // balloon on "Denumirea creantei"
     BothAmounts,   // balloon on "Reducere"
     NoAmount,      // error message
+    DateOutsideYear, // balloon on "Din data de" (base::OutsideFiscalYearText)
 };
 
 // The checks of "&Memoreaza", in order; the explanation is cleaned (CleanSpaces) and cut to its
 // width in place. Accepted: a name, not both current and arrears above 0, and arrears or
 // reduction not 0 or a current amount above 0.
-LevyProblem CheckLevy(LevyInput& input);
+// The date must lie in the fiscal year; a debt of earlier years (arrears only) may be dated before
+// it, and a row being modified keeps the date it had (`keptDate`).
+LevyProblem CheckLevy(LevyInput& input, int fiscalYear = base::edition::FiscalYear, const QDate& keptDate = {});
+bool LevyDateAllowed(const LevyInput& input, int fiscalYear, const QDate& keptDate = {});
 
 // trunc(reduction / (current + arrears) * 100), or 0 when current + arrears is 0.
 int64_t ReductionPercent(int64_t current, int64_t arrears, int64_t reduction);
 
 class Levies {
 public:
-    Levies(storage::Database& db, db::Counters& counters);
+    // Rows dated as LevyDateAllowed refuses are not stored (std::invalid_argument).
+    Levies(storage::Database& db, db::Counters& counters, int fiscalYear = base::edition::FiscalYear);
 
     // The taxpayer's levies ordered by GRUPA, DINDATA (IDDAT last).
     std::vector<LevyRow> List(int64_t idgos);
     std::optional<LevyRow> Find(int64_t iddat);
+    int fiscalYear() const { return fiscalYear_; }
     // The names the dialog offers.
     QStringList Names();
 
@@ -105,6 +112,7 @@ public:
 private:
     storage::Database& db_;
     db::Counters& counters_;
+    int fiscalYear_;
 };
 
 } // namespace lirma::assessment

@@ -36,7 +36,8 @@ inline QString DeleteClaimQuestion() { return QStringLiteral("Sunteti sigur ca v
 
 // --- the page "Operatiuni in timpul anului" of the register ---
 inline QString YearPageCaption() { return QStringLiteral("Operatiuni in timpul anului"); }
-inline QString YearPageNavEntry() { return QStringLiteral("Zoza zi roduvuru in timpul anului"); }
+// The register's navigation list names the page by its own name.
+inline QString YearPageNavEntry() { return YearPageCaption(); }
 inline QString LeviesGridCaption() { return QStringLiteral(" > Amenzi si taxe"); }
 inline QStringList LeviesGridTitles()
 {

@@ -39,7 +39,7 @@ bool mayChangeEntries(core::Rank rank) { return rank == core::Rank::Admin || ran
 
 } // namespace
 
-std::optional<OperationProblem> CheckOperation(OperationInput& input)
+std::optional<OperationProblem> CheckOperation(OperationInput& input, int fiscalYear)
 {
     input.DOCJUS = base::CleanSpaces(input.DOCJUS);
     if (input.DOCJUS.isEmpty())
@@ -48,6 +48,8 @@ std::optional<OperationProblem> CheckOperation(OperationInput& input)
         return OperationProblem{OperationProblem::Field::Amount, texts::NoAmount()};
     if (input.amount > kMaxAmount)
         return OperationProblem{OperationProblem::Field::Amount, texts::AmountTooLarge()};
+    if (!base::InFiscalYear(input.DATAI, fiscalYear))
+        return OperationProblem{OperationProblem::Field::Date, base::OutsideFiscalYearText(input.DATAI, fiscalYear)};
     return std::nullopt;
 }
 
@@ -83,9 +85,15 @@ QString PeriodText(const Period& period)
     return base::FormatDate(period.from) + QStringLiteral(" - ") + base::FormatDate(period.to);
 }
 
-CashRegister::CashRegister(storage::Database& db, db::Counters& counters, base::Folders folders)
-    : db_(db), counters_(counters), folders_(std::move(folders))
+CashRegister::CashRegister(storage::Database& db, db::Counters& counters, base::Folders folders, int fiscalYear)
+    : db_(db), counters_(counters), folders_(std::move(folders)), fiscalYear_(fiscalYear)
 {
+}
+
+void CashRegister::refuseOutsideYear(const QDate& day) const
+{
+    if (!base::InFiscalYear(day, fiscalYear_))
+        throw OperationRefused(base::OutsideFiscalYearText(day, fiscalYear_).toStdString());
 }
 
 CashRegister::~CashRegister()
@@ -215,6 +223,7 @@ void CashRegister::insertWork(int64_t idrc, const OperationInput& input, const Q
 
 int64_t CashRegister::Add(const OperationInput& input, const QString& user)
 {
+    refuseOutsideYear(input.DATAI);
     int64_t idrc = 0;
     {
         storage::Transaction tx(db_);
@@ -233,6 +242,7 @@ int64_t CashRegister::Add(const OperationInput& input, const QString& user)
 
 void CashRegister::Modify(int64_t idrc, const OperationInput& input)
 {
+    refuseOutsideYear(input.DATAI);
     const storage::Params params{isoDate(input.DATAI), input.NR, text(input.DOCJUS), paidOf(input),
                                  receivedOf(input), idrc};
     const std::string set = " SET DATAI = ?, NR = ?, DOCJUS = ?, PLATIT = ?, INCASAT = ? WHERE IDRC = ?";

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/users_file.h"
+#include "platform/base/edition.h"
 #include "platform/base/files.h"
 #include "platform/storage/storage.h"
 
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,12 @@ namespace lirma::cashregister {
 
 // Largest amount RegCasa.dbf holds (8 digits).
 inline constexpr int64_t kMaxAmount = 99999999;
+
+// An operation the register does not store; what() is the text for the clerk.
+class OperationRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // A period of days, both ends included.
 struct Period {
@@ -73,14 +81,14 @@ struct OperationInput {
 
 // A refused input: the text of the balloon and the field it stands beside.
 struct OperationProblem {
-    enum class Field { Explanation, Amount };
+    enum class Field { Explanation, Amount, Date };
     Field field;
     QString message;
 };
 
-// The checks of "&Memoreaza": the explanation is cleaned in place; then it must not be empty and the
-// amount must be above 0 and fit the table.
-std::optional<OperationProblem> CheckOperation(OperationInput& input);
+// The checks of "&Memoreaza": the explanation is cleaned in place; then it must not be empty, the
+// amount must be above 0 and fit the table, and the date must lie in the fiscal year.
+std::optional<OperationProblem> CheckOperation(OperationInput& input, int fiscalYear = base::edition::FiscalYear);
 
 // Whether the user may modify (delete) the selected line of the day; the refusal text otherwise.
 // `selected` is null when the day shows no line.
@@ -100,7 +108,8 @@ struct ServiceNoteTotals {
 
 class CashRegister {
 public:
-    CashRegister(storage::Database& db, db::Counters& counters, base::Folders folders);
+    CashRegister(storage::Database& db, db::Counters& counters, base::Folders folders,
+                 int fiscalYear = base::edition::FiscalYear);
     ~CashRegister();
     CashRegister(const CashRegister&) = delete;
     CashRegister& operator=(const CashRegister&) = delete;
@@ -126,7 +135,9 @@ public:
     DayView Day(const QDate& day, const QString& operatorName);
 
     // A hand-typed operation, stored in RegCasa.dbf and in the work table at once. The input must have
-    // passed CheckOperation. Add returns the new IDRC (drawn from the counter inside the transaction).
+    // passed CheckOperation; an operation dated outside the fiscal year is refused with
+    // OperationRefused and nothing is stored. Add returns the new IDRC (drawn from the counter inside
+    // the transaction).
     int64_t Add(const OperationInput& input, const QString& user);
     void Modify(int64_t idrc, const OperationInput& input);
     void Remove(int64_t idrc);
@@ -137,14 +148,17 @@ public:
     ServiceNoteTotals ServiceNote(const Period& period, const QString& operatorName);
 
     storage::Database& database() { return db_; }
+    int fiscalYear() const { return fiscalYear_; }
     const base::Folders& folders() const { return folders_; }
 
 private:
     void insertWork(int64_t idrc, const OperationInput& input, const QString& user);
+    void refuseOutsideYear(const QDate& day) const;
 
     storage::Database& db_;
     db::Counters& counters_;
     base::Folders folders_;
+    int fiscalYear_;
     std::string work_;
     QString workFile_;
 };

@@ -160,6 +160,10 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     const int closedYear = closed.toInt(&closedOk);
     if (closedOk && closedYear >= request.documentDate.year())
         return refused(texts::YearClosed(closed), texts::StoreTitle());
+    // Every document of this database is dated in its fiscal year.
+    if (!base::InFiscalYear(request.documentDate, fiscalYear))
+        return refused(base::OutsideFiscalYearText(request.documentDate, fiscalYear), texts::StoreTitle(),
+                       RefusedEntry::Date);
     if (!receipt && request.typedNumber <= 0)
         return refused(texts::WrongNumber(), texts::StoreTitle(), RefusedEntry::Number);
     const QString payer = base::CleanSpaces(request.payer);

@@ -79,6 +79,7 @@ enum class RefusedEntry {
     Number, // the typed document number
     Payer,  // "Cine plateste"
     Line,   // the line of group `refusedGroup`
+    Date,   // "din data": outside the fiscal year of the database
 };
 
 struct PaymentResult {

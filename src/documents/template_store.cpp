@@ -57,25 +57,54 @@ QByteArray EmbeddedTemplate(const QString& resource, const QString& type)
     return file.readAll();
 }
 
-bool ExtractTemplate(const QString& resource, const QString& type, const QString& path)
+namespace {
+
+// Why a file could not be written there, in the user's words.
+QString writeFailure(const QString& path, const QString& systemError)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    const QString where = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return QStringLiteral("Dosarul %1 nu exista.").arg(where);
+    if (!folder.isWritable())
+        return QStringLiteral("Dosarul %1 este doar pentru citire.").arg(where);
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("Fisierul %1 este doar pentru citire.").arg(QDir::toNativeSeparators(file.absoluteFilePath()));
+    return QStringLiteral("Eroare la scriere: %1.").arg(systemError);
+}
+
+bool failed(QString* why, const QString& text)
+{
+    if (why)
+        *why = text;
+    return false;
+}
+
+} // namespace
+
+bool ExtractTemplate(const QString& resource, const QString& type, const QString& path, QString* why)
 {
     const QString source = EmbeddedTemplatePath(resource, type);
     if (source.isEmpty() || path.isEmpty())
-        return false;
+        return failed(why, QStringLiteral("Programul nu are modelul %1.").arg(resource));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return failed(why, QStringLiteral("Programul nu poate citi modelul %1.").arg(resource));
     const QByteArray bytes = in.readAll();
     QSaveFile out(path);
     // Never write in place: the rename is what makes the new template appear whole.
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return failed(why, writeFailure(path, out.errorString()));
     if (out.write(bytes) != bytes.size()) {
+        const QString error = out.errorString();
         out.cancelWriting();
-        return false;
+        return failed(why, writeFailure(path, error));
     }
-    return out.commit();
+    if (!out.commit())
+        return failed(why, writeFailure(path, out.errorString()));
+    return true;
 }
 
 EnsureResult EnsureTemplates(const base::Folders& folders)

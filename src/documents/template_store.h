@@ -18,8 +18,9 @@ QByteArray EmbeddedTemplate(const QString& resource, const QString& type);
 
 // Writes the embedded resource to `path`, replacing the file. The bytes go to a temporary file in the
 // same folder that then takes the name, so that another workstation reading the template sees either
-// the old file or the new one whole. False when the resource is unknown or the file cannot be written.
-bool ExtractTemplate(const QString& resource, const QString& type, const QString& path);
+// the old file or the new one whole. False when the resource is unknown or the file cannot be written;
+// then `why` (when given) receives the reason in words for the user.
+bool ExtractTemplate(const QString& resource, const QString& type, const QString& path, QString* why = nullptr);
 
 struct EnsureResult {
     QStringList written; // file names written into the data folder

@@ -8,10 +8,10 @@
 #include "platform/base/edition.h"
 #include "platform/registry/registry.h"
 #include "platform/interaction/interaction.h"
+#include "platform/interaction/program_language.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <array>
 
@@ -158,11 +158,11 @@ void StartupSequence::runGuarded()
 
 void StartupSequence::fixRegionalFormats()
 {
-    // "." for decimals and no group separators whatever the desktop says; dates are
-    // always written through base::FormatDate ("dd.MM.yyyy").
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::OmitGroupSeparator);
-    QLocale::setDefault(c);
+    // Romanian for Qt's own texts and the calendar's months and days, whatever the desktop says.
+    // Numbers never go through the locale: the program writes them itself with "." (base::Decimal,
+    // QString::number), and the locale omits group separators for views showing whole numbers.
+    // Dates are always written through base::FormatDate ("dd.MM.yyyy").
+    ui::UseProgramLanguage();
 }
 
 void StartupSequence::prepareFolders()

@@ -211,11 +211,9 @@ void TaxpayerRegister::SetFilter(const QString& village, const QString& role, co
 {
     village_ = (village.isEmpty() || village == db::AnyVillage()) ? QString() : StoredForm(village);
     role_ = StoredForm(base::TrimText(role));
-    // The name as typed (a trailing space keeps "ION " apart from "IONESCU").
-    QString n = name;
-    while (!n.isEmpty() && n.front().isSpace())
-        n.remove(0, 1);
-    name_ = base::TrimText(n).isEmpty() ? QString() : StoredForm(n);
+    // Spaces around the name mean nothing: "ION " finds IONESCU as "ION" does.
+    const QString n = base::TrimText(name);
+    name_ = n.isEmpty() ? QString() : StoredForm(n);
     applyFilter();
 }
 

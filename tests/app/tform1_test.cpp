@@ -46,7 +46,7 @@ protected:
 TEST_F(TForm1Test, LooksAsDesignedBeforeItRuns)
 {
     TForm1 form(options(), {});
-    EXPECT_EQ(form.windowTitle(), "Zoza zi roduvuru - Initializare");
+    EXPECT_EQ(form.windowTitle(), "Lirma 2024 - Initializare");
     EXPECT_EQ(form.Label1()->text(), "Lirma 2024 ver. 1.0029");
     EXPECT_EQ(form.Label2()->text(), "Lirma 2024 ver. 1.0029");
     EXPECT_EQ(form.Status()->text(), "Incarcare date");

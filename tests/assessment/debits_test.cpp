@@ -459,3 +459,23 @@ TEST_F(DebitsTest, TheFileAsAnotherReaderSeesIt)
 }
 
 } // namespace
+
+TEST_F(DebitsTest, TheDateLiesInTheFiscalYear)
+{
+    DebitInput in = debit(kBuildings, "Majorare", 50);
+    in.date = QDate(2025, 1, 10);
+    EXPECT_EQ(CheckDebit(in, 2024), DebitProblem::DateOutsideYear);
+    EXPECT_THROW(debits().Add(owner.idgos, BuildDebit(in)), std::invalid_argument);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Debit").toInt(), 0);
+
+    in.date = QDate(2024, 12, 31);
+    ASSERT_EQ(CheckDebit(in, 2024), DebitProblem::None);
+    const int64_t id = debits().Add(owner.idgos, BuildDebit(in));
+    // Moved out of the year on modifying: refused, the row stays as it was.
+    in.date = QDate(2023, 12, 31);
+    EXPECT_EQ(CheckDebit(in, 2024, QDate(2024, 12, 31)), DebitProblem::DateOutsideYear);
+    EXPECT_THROW(debits().Modify(id, BuildDebit(in)), std::invalid_argument);
+    EXPECT_EQ(db->scalar("SELECT DINDATA FROM Debit").toText(), "2024-12-31");
+    // A row that already had an earlier date keeps it.
+    EXPECT_EQ(CheckDebit(in, 2024, QDate(2023, 12, 31)), DebitProblem::None);
+}

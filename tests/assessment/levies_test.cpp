@@ -222,3 +222,35 @@ TEST_F(LeviesTest, ListShowsTheTaxpayersManualRowsByGroupAndDate)
 }
 
 } // namespace
+
+// A levy is dated in the fiscal year; a debt brought from earlier years (arrears only) keeps the
+// earlier date of its debt, and a row being modified keeps the date it had.
+TEST_F(LeviesTest, TheDateLiesInTheFiscalYear)
+{
+    struct Case {
+        const char* what;
+        QDate date;
+        int64_t current, arrears;
+        QDate kept;
+        LevyProblem expected;
+    };
+    const Case cases[] = {
+        {"in the year", QDate(2024, 1, 1), 100, 0, {}, LevyProblem::None},
+        {"last day", QDate(2024, 12, 31), 100, 0, {}, LevyProblem::None},
+        {"after the year", QDate(2026, 12, 13), 100, 0, {}, LevyProblem::DateOutsideYear},
+        {"arrears after the year", QDate(2025, 1, 2), 0, 50, {}, LevyProblem::DateOutsideYear},
+        {"current amount of last year", QDate(2023, 11, 2), 100, 0, {}, LevyProblem::DateOutsideYear},
+        {"arrears of last year", QDate(2023, 11, 2), 0, 50, {}, LevyProblem::None},
+        {"a carried row keeps its date", QDate(2022, 5, 2), 100, 0, QDate(2022, 5, 2), LevyProblem::None},
+        {"but may not move elsewhere", QDate(2025, 5, 2), 100, 0, QDate(2022, 5, 2), LevyProblem::DateOutsideYear},
+    };
+    for (const Case& k : cases) {
+        LevyInput in = input("Iluminat", k.current, k.arrears, 0);
+        in.date = k.date;
+        EXPECT_EQ(CheckLevy(in, 2024, k.kept), k.expected) << k.what;
+    }
+    LevyInput late = input("Iluminat", 100, 0, 0);
+    late.date = QDate(2026, 12, 13);
+    EXPECT_THROW(levies().Add(owner, late), std::invalid_argument);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Datorii").toInt(), 0);
+}

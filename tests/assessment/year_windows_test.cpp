@@ -216,7 +216,7 @@ TEST_F(YearPageTest, LevyAddedModifiedAndDeleted)
         EXPECT_EQ(levy().titleLine()->text(), "Adaugare Taxa / Amenda");
         EXPECT_EQ(entries(levy().CreantaBox()), LevyNames(*db));
         EXPECT_EQ(levy().CreantaBox()->currentIndex(), 0);
-        EXPECT_EQ(levy().DINDATA()->date(), QDate::currentDate());
+        EXPECT_EQ(levy().DINDATA()->date(), base::ProposedDate(QDate::currentDate(), 2024));
         EXPECT_EQ(levy().Suma()->text(), "0");
         EXPECT_EQ(levy().DOCJUS()->text(), "");
         levy().CreantaBox()->setCurrentText("Iluminat");
@@ -515,7 +515,7 @@ TEST_F(YearPageTest, DebitDialogPanelsAndRefusals)
     EXPECT_EQ(d.CategBox()->currentText(), "Reducere");
     EXPECT_EQ(d.SUMA()->text(), "0");
     EXPECT_EQ(d.DOCJUS()->text(), "");
-    EXPECT_EQ(d.DINDATA()->date(), QDate::currentDate());
+    EXPECT_EQ(d.DINDATA()->date(), base::ProposedDate(QDate::currentDate(), 2024));
 }
 
 } // namespace

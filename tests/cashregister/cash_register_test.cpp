@@ -2,6 +2,8 @@
 // summaries per cashier, balances, totals, the checks and the rows written to RegCasa.dbf.
 #include "cash_register_support.h"
 
+#include "platform/base/dates.h"
+
 #include "cashregister/cash_register_texts.h"
 #include "platform/ui/scripted_interaction.h"
 
@@ -267,6 +269,38 @@ TEST(CashRegisterChecks, OperationInput)
             EXPECT_EQ(problem->message, c.message);
         }
     }
+}
+
+// Operations of this database are dated in its fiscal year: the dialog's check says so on the date,
+// and the register refuses to store one anyway.
+TEST(CashRegisterChecks, TheDateLiesInTheFiscalYear)
+{
+    struct Case {
+        QDate day;
+        bool accepted;
+    };
+    for (const Case& c : {Case{QDate(2024, 1, 1), true}, Case{QDate(2024, 12, 31), true}, Case{QDate(2023, 12, 31), false},
+                          Case{QDate(2026, 12, 13), false}, Case{QDate(), false}}) {
+        OperationInput in = operation(c.day, 1, "Posta", OperationType::Plata, 10);
+        const auto problem = CheckOperation(in, 2024);
+        EXPECT_EQ(!problem, c.accepted) << c.day.toString().toStdString();
+        if (problem) {
+            EXPECT_EQ(problem->field, OperationProblem::Field::Date);
+            EXPECT_EQ(problem->message, base::OutsideFiscalYearText(c.day, 2024));
+        }
+    }
+}
+
+TEST_F(CashRegisterTest, AnOperationOutsideTheFiscalYearIsNotStored)
+{
+    CashRegister reg(*db, *counters, folders, 2024);
+    ASSERT_TRUE(reg.Open());
+    const int64_t id = reg.Add(operation(kDay, 3, "Posta", OperationType::Plata, 40), "ADMIN");
+    EXPECT_THROW(reg.Add(operation(QDate(2026, 12, 13), 4, "Posta", OperationType::Plata, 50), "ADMIN"), OperationRefused);
+    EXPECT_THROW(reg.Modify(id, operation(QDate(2025, 1, 2), 3, "Posta", OperationType::Plata, 40)), OperationRefused);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM RegCasa").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT DATAI FROM RegCasa").toText(), base::FormatIsoDate(kDay).toStdString());
+    reg.Close();
 }
 
 TEST(CashRegisterChecks, WhoMayModifyOrDelete)

@@ -2,6 +2,7 @@
 // Enter, Esc, the optional fields and what each keeps between uses.
 #include "cashregister/ui/tfalegeperioada.h"
 #include "cashregister/ui/tselperpf.h"
+#include "platform/base/dates.h"
 
 #include "selection_support.h"
 #include "support/qt_application.h"
@@ -133,10 +134,11 @@ TEST_F(PeriodDialogsTest, APeriodDialogStartsFromTodayEachTimeAndKeepsTheTransfe
     EXPECT_EQ(d.toDate(), QDate(2024, 2, 29));
     EXPECT_TRUE(d.includeTransfers());
 
-    // Next time: today again, the option kept, but hidden means not included.
+    // Next time: today again (the fiscal year's last day once the year is over), the option kept,
+    // but hidden means not included.
     d.setDialogRunner(runner([&](QDialog&) {
-        EXPECT_EQ(d.DataInceput()->date(), QDate::currentDate());
-        EXPECT_EQ(d.DataSfarsit()->date(), QDate::currentDate());
+        EXPECT_EQ(d.DataInceput()->date(), base::ProposedDate(QDate::currentDate(), 2024));
+        EXPECT_EQ(d.DataSfarsit()->date(), base::ProposedDate(QDate::currentDate(), 2024));
         EXPECT_FALSE(d.Virament()->isVisible());
         EXPECT_TRUE(d.Virament()->isChecked());
         pressEnter(d.DataSfarsit()); // the last shown field
@@ -152,7 +154,7 @@ TEST_F(PeriodDialogsTest, SelPerPFKeepsItsDatesAndAsksThePersonTypeOnlyWhenTold)
     EXPECT_EQ(d.heading()->text(), "Alegeti perioada");
     EXPECT_EQ(d.AcceptButton()->text(), "Arata");
     EXPECT_EQ(entries(d.TipPersoana()), (QStringList{"FIZICA", "JURIDICA"}));
-    EXPECT_EQ(d.DataInceput()->date(), QDate::currentDate());
+    EXPECT_EQ(d.DataInceput()->date(), base::ProposedDate(QDate::currentDate(), 2024));
     d.setDialogRunner(runner([&](QDialog&) {
         EXPECT_TRUE(d.TipPersoana()->isVisible());
         d.DataInceput()->setDate(QDate(2024, 1, 1));

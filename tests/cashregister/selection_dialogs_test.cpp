@@ -288,7 +288,7 @@ TEST_F(SelectionDialogsTest, DebitDocumentsAreSummedByKindAndNumber)
         EXPECT_EQ(d.windowTitle(), "Borderouri");
         EXPECT_EQ(d.model()->rowCount(), 4);
         EXPECT_EQ(d.grid()->currentIndex().row(), 3); // on the last row
-        EXPECT_EQ(d.DataInceput()->date(), QDate(QDate::currentDate().year(), 1, 1));
+        EXPECT_EQ(d.DataInceput()->date(), QDate(2024, 1, 1)); // the fiscal year's first day
         pressEnter(d.grid());
     }));
     ASSERT_TRUE(d.Ask(*db, folders));

@@ -6,6 +6,9 @@
 #include "cashregister/ui/tfregcasa.h"
 #include "core/admin_fields.h"
 #include "documents/workbook_output.h"
+#include "platform/base/dates.h"
+#include "platform/ui/date_field.h"
+#include "platform/ui/input_texts.h"
 #include "platform/ui/scripted_interaction.h"
 #include "support/libreoffice.h"
 #include "support/qt_application.h"
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 
 using namespace lirma;
 using namespace lirma::cashregister;
@@ -433,4 +437,44 @@ TEST_F(TFRegCasaTest, Screens)
     w.ModificaClick();
     EXPECT_EQ(runs, 1);
     w.hide();
+}
+
+// "Adauga" proposes the day the register shows, never a day outside the fiscal year; a date typed
+// after the year is brought back to its last day, and the clerk is told.
+TEST_F(TFRegCasaTest, AnOperationIsProposedOnTheDayShownAndKeptInTheYear)
+{
+    TFRegCasa& w = open("ADMIN", core::Rank::Admin);
+    EXPECT_EQ(w.DinData()->minimumDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(w.DinData()->maximumDate(), QDate(2024, 12, 31));
+    {
+        // A register window shows today, or the year's last day once the year is over.
+        CashRegisterContext c;
+        c.db = db.get();
+        c.counters = counters.get();
+        c.folders = folders;
+        c.admin = &admin;
+        TFRegCasa fresh(c);
+        EXPECT_EQ(fresh.DinData()->date(), base::ProposedDate(QDate::currentDate(), 2024));
+    }
+
+    w.DinData()->setDate(QDate(2024, 12, 31));
+    onDialog = [&](QDialog& d) {
+        TFAddOper& o = w.dialog();
+        EXPECT_EQ(o.DinData()->date(), QDate(2024, 12, 31));
+        o.NumarAct()->setText("9");
+        QTest::keyClicks(o.DinData(), "13122026");
+        o.Explicatii()->setEditText("Posta");
+        QTest::keyClicks(o.Suma(), "4O5");
+        o.MemoreazaClick();
+        return d.result();
+    };
+    w.AdaugaClick();
+    const auto problems = scripted.problems();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].text, ui::inputtext::DateAfterLatest("13.12.2026", "31.12.2024"));
+    EXPECT_EQ(problems[0].controlName, "DinData");
+    EXPECT_EQ(problems[1].text, ui::inputtext::NotAnAmount("4O", false));
+    EXPECT_EQ(problems[1].controlName, "Suma");
+    EXPECT_EQ(db->scalar("SELECT DATAI FROM RegCasa WHERE NR = 9").toText(), "2024-12-31");
+    EXPECT_EQ(db->scalar("SELECT INCASAT FROM RegCasa WHERE NR = 9").toInt(), 45);
 }

@@ -16,6 +16,9 @@
 #include "db/counters.h"
 #include "db/settings.h"
 #include "platform/storage/storage.h"
+#include "platform/base/dates.h"
+#include "platform/ui/date_field.h"
+#include "platform/ui/input_texts.h"
 #include "platform/ui/scripted_interaction.h"
 
 #include "../support/qt_application.h"
@@ -31,6 +34,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +231,103 @@ TEST_F(CounterWindowTest, TypingAndDoubleClickSaveTheAmountInTheWorkTable)
     EXPECT_EQ(w.ValoareChitanta()->text(), "1448"); // 298 + 150 + 1000
     EXPECT_TRUE(w.impoziteModel()->flags(w.impoziteModel()->index(0, 7)) & Qt::ItemIsEditable);
     EXPECT_FALSE(w.impoziteModel()->flags(w.impoziteModel()->index(0, 6)) & Qt::ItemIsEditable);
+}
+
+// What a cashier types in an "ACHITA" cell: the editor takes digits (and a minus) only, says so at
+// once for anything else, and the cell never becomes 0 for something typed.
+TEST_F(CounterWindowTest, AmountCellsTakeOnlyAmounts)
+{
+    addScenario();
+    TGospodarieF& w = open(QDate(2024, 3, 15));
+    w.show();
+    QTableView* grid = w.impoziteGrid();
+    WorkTableModel* model = w.impoziteModel();
+    const int col = model->amountColumn();
+    struct Case {
+        const char* typed;
+        int64_t stored;     // ACHITAT afterwards
+        QString told;       // the balloon ("" for none)
+    };
+    const Case cases[] = {
+        {"120", 120, {}},
+        {"99.7", 997, ui::inputtext::NotAnAmount("99.", true)},
+        {"12,5", 125, ui::inputtext::NotAnAmount("12,", true)},
+        {"1O0", 10, ui::inputtext::NotAnAmount("1O", true)},
+        {"abc", 10, ui::inputtext::NotAnAmount("a", true)}, // nothing typed: the cell keeps its amount
+        {"-40", 298, {}},                                    // a negative amount on a tax becomes its total
+    };
+    for (const Case& c : cases) {
+        si.clearRecords();
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(0, col));
+        QTest::keyClick(grid, c.typed[0]);
+        auto* editor = grid->findChild<QLineEdit*>("AmountEditor");
+        ASSERT_NE(editor, nullptr) << c.typed;
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed + 1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits and closes the editor queued
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
+        EXPECT_EQ(rows("SELECT ACHITAT FROM " + model->table()), (Rows{{std::to_string(c.stored)}})) << c.typed;
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(si.problems().empty()) << c.typed;
+        } else {
+            ASSERT_FALSE(si.problems().empty()) << c.typed;
+            EXPECT_EQ(si.problems()[0].text, c.told) << c.typed;
+        }
+    }
+    // A pasted "99.7" is refused whole: the cell keeps what it held.
+    grid->setCurrentIndex(model->index(0, col));
+    grid->edit(model->index(0, col));
+    auto* editor = grid->findChild<QLineEdit*>("AmountEditor");
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    editor->insert("99.7");
+    EXPECT_EQ(editor->text(), "");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows("SELECT ACHITAT FROM " + model->table()), (Rows{{"298"}}));
+}
+
+// The calculation date is clamped to the fiscal year as before, and the cashier is told so.
+TEST_F(CounterWindowTest, ACalculationDateAfterTheYearIsCorrectedAloud)
+{
+    addScenario();
+    TGospodarieF& w = open(QDate(2024, 3, 15));
+    auto* field = static_cast<ui::DateField*>(w.DataCalcularii());
+    QTest::keyClicks(field, "15.03.2025");
+    EXPECT_EQ(w.calculationDate(), QDate(2024, 12, 31));
+    ASSERT_EQ(si.problems().size(), 1u);
+    EXPECT_EQ(si.problems()[0].text, ui::inputtext::DateAfterLatest("15.03.2025", "31.12.2024"));
+    EXPECT_EQ(si.problems()[0].controlName, "DataCalcularii");
+}
+
+// A receipt dated outside the fiscal year is not stored: the cashier sees why beside "din data".
+TEST_F(CounterWindowTest, AReceiptDatedOutsideTheYearIsRefused)
+{
+    addScenario();
+    TGospodarieF& w = open(QDate(2024, 12, 31));
+    emit w.taxeGrid()->doubleClicked(w.taxeModel()->index(0, 0));
+    struct Case {
+        const char* typed;
+        bool stored;
+    };
+    for (const Case c : {Case{"13122026", false}, Case{"31.12.2023", false}, Case{"31/12/2024", true}}) {
+        si.clearRecords();
+        onConfirm([&](TChitantaF& d) {
+            QTest::keyClicks(d.DinData(), c.typed);
+            d.OpereazaClick();
+        });
+        EXPECT_EQ(w.OperButClick(), c.stored) << c.typed;
+        const QDate typed = ui::DateField::parseTyped(c.typed);
+        if (!c.stored) {
+            ASSERT_EQ(si.problems().size(), 1u) << c.typed;
+            EXPECT_EQ(si.problems()[0].text, base::OutsideFiscalYearText(typed, 2024));
+            EXPECT_EQ(si.problems()[0].controlName, "DinData");
+            EXPECT_EQ(rows("SELECT COUNT(*) FROM Chitante"), (Rows{{"0"}})) << c.typed;
+        } else {
+            EXPECT_EQ(rows("SELECT DISTINCT DATAI FROM Chitante"), (Rows{{"2024-12-31"}}));
+        }
+    }
 }
 
 TEST_F(CounterWindowTest, ALockedYearIsAReadOnlyView)

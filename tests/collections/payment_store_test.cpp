@@ -1,6 +1,7 @@
 // Storing a payment on a real data folder: balances, snapshots, receipt lines, counters and the
 // log in one transaction; the re-read of the rows; a failure half-way; the command line.
 #include "collections/payment_store.h"
+#include "platform/base/dates.h"
 
 #include "collections/collections_texts.h"
 #include "core/activity_log.h"
@@ -318,6 +319,15 @@ TEST_F(PaymentStoreTest, CommandLinePrintsTheStoredLines)
     EXPECT_EQ(code2, 2);
     EXPECT_TRUE(out2.isEmpty());
     EXPECT_EQ(err2, texts::NothingEntered() + "\n");
+
+    // A document dated outside the fiscal year is refused too, and nothing is stored.
+    const auto [code3, out3, err3] = run({"--idgos", "5", "--user", "ANA", "--date", "13.12.2026", "--row",
+                                          "IDDEB:41=100"});
+    EXPECT_EQ(code3, 2);
+    EXPECT_TRUE(out3.isEmpty());
+    EXPECT_EQ(err3, base::OutsideFiscalYearText(QDate(2026, 12, 13), 2024) + "\n");
+    EXPECT_EQ(rows("SELECT SUMAC FROM Debit"), (Rows{{"600"}}));
+    EXPECT_EQ(rows("SELECT COUNT(DISTINCT IDCHIT) FROM Chitante"), (Rows{{"1"}}));
 }
 
 // The cashier must be a user of the users file with a rank; a refusal, for whatever reason, leaves

@@ -9,6 +9,7 @@
 #include "support/qt_application.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -121,6 +122,41 @@ TEST_F(TemplateMenuTest, RestorePutsBackOnlyTheChosenTemplate)
     scripted.answerMessage(lirma::ui::ReplyDa);
     EXPECT_EQ(RestoreTemplate(folders, pj), RestoreOutcome::Restored);
     EXPECT_EQ(readFile(path), EmbeddedTemplate("CFISCALPJ", "MODEL"));
+}
+
+// When the template cannot be opened or written the user is told why, and "in use" only when the
+// office program's lock file says so.
+TEST_F(TemplateMenuTest, FailuresSayWhy)
+{
+    // The desktop has no program for the template.
+    scripted.setOpenDocumentResult(false);
+    EXPECT_FALSE(EditTemplate(folders, file("Titlu.rtf")));
+    ASSERT_EQ(scripted.messages().size(), 1u);
+    EXPECT_EQ(scripted.messages()[0].title, "Editare model");
+    EXPECT_TRUE(scripted.messages()[0].text.contains(QDir::toNativeSeparators(folders.dataFile("Titlu.rtf"))));
+    EXPECT_TRUE(scripted.messages()[0].text.contains("nu a putut fi deschis"));
+    scripted.setOpenDocumentResult(true);
+
+    // The template cannot be written where it belongs (a folder stands in its place): the real
+    // reason, not "in use".
+    const QString path = folders.dataFile("CFiscalPJ.rtf");
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path + "/x"));
+    scripted.clearRecords();
+    scripted.answerMessage(lirma::ui::ReplyDa);
+    EXPECT_EQ(RestoreTemplate(folders, file("CFiscalPJ.rtf")), RestoreOutcome::Failed);
+    ASSERT_EQ(scripted.messages().size(), 2u);
+    EXPECT_NE(scripted.messages()[1].text, kInUse);
+    EXPECT_TRUE(scripted.messages()[1].text.contains("nu a putut fi scris")) << scripted.messages()[1].text.toStdString();
+    EXPECT_TRUE(scripted.messages()[1].text.contains(QDir::toNativeSeparators(path)));
+
+    // A data folder gone: editing says the template cannot be written there, and why.
+    QDir(folders.data).removeRecursively();
+    scripted.clearRecords();
+    EXPECT_FALSE(EditTemplate(folders, file("Titlu.rtf")));
+    ASSERT_EQ(scripted.messages().size(), 1u);
+    EXPECT_TRUE(scripted.messages()[0].text.contains("nu exista")) << scripted.messages()[0].text.toStdString();
+    EXPECT_TRUE(scripted.recordsOf(ScriptedInteraction::What::Document).empty());
 }
 
 TEST_F(TemplateMenuTest, CommandsFollowTheMenuTable)

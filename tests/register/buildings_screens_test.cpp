@@ -184,6 +184,12 @@ TEST_F(BuildingScreens, PageAndDialogs)
     ASSERT_EQ(page->lines().size(), 7u);
     ASSERT_TRUE(page->selectBuilding(page->lines()[1].row.IDCLAD));
     keep(snapshot(*window), "tgospodarii_pag2.png");
+    // At the window's width every column the tax depends on shows without a scroll, the tax last.
+    QTableView* grid = page->grid();
+    ASSERT_LE(window->width(), 1240);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    for (int c : {2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19})
+        EXPECT_LE(grid->columnViewportPosition(c) + grid->columnWidth(c), grid->viewport()->width()) << c;
     // The grid scrolled to its last columns: the taxable value and the tax of each building.
     QScrollBar* across = page->grid()->horizontalScrollBar();
     across->setValue(across->maximum());

@@ -343,7 +343,7 @@ TEST_F(TaxpayerRegisterTest, FilterKeepsMatchingRowsAndTakesTypedTextAsValues)
     };
     const Case cases[] = {
         {"", "12", "ION", {"ION POPESCU", "IONESCU VASILE"}},
-        {"", "12", "ION ", {"ION POPESCU"}},
+        {"", "12", "ION ", {"ION POPESCU", "IONESCU VASILE"}}, // spaces around the name mean nothing
         {" * indiferent *", "", "", {"ION POPESCU", "IONESCU VASILE", "ION MARIN", "O'NEIL 100% ION", "VASILE ION", "ŞTEFAN ION"}},
         {"SAT B", "", "", {"ION MARIN", "O'NEIL 100% ION", "VASILE ION", "ŞTEFAN ION"}},
         {"SAT B", " 13 ", "", {"ION MARIN"}},

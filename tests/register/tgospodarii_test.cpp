@@ -172,15 +172,50 @@ TEST_F(RegisterWindowTest, AddThroughTheDialog)
     for (const QString& table : reg::PageTables())
         EXPECT_EQ(count(table.toStdString(), id), 1) << table.toStdString();
 
-    // A new village joins the village list; the filter stays as chosen.
+    // A new village joins the village list; the filter, which would hide the new taxpayer, goes.
     village = "SAT NOU";
     name = "DAN POPA";
     window->AddGospodarie();
     EXPECT_EQ(d.ROLEd()->text(), "14");
     EXPECT_EQ(comboItems(window->SatCombo()), QStringList({" * indiferent *", "SAT A", "SAT NOU"}));
-    EXPECT_EQ(window->SatCombo()->currentText(), "SAT A");
+    EXPECT_EQ(window->SatCombo()->currentIndex(), 0);
+    EXPECT_EQ(selectedName(), "DAN POPA");
     window->SatCombo()->setCurrentText("SAT NOU");
     EXPECT_EQ(shownNames(), QStringList({"DAN POPA"}));
+}
+
+// With a name filter on, the taxpayer just added is shown and selected all the same; the dialog's
+// title line says what it does; the village column is as wide as its longest village.
+TEST_F(RegisterWindowTest, TheTaxpayerJustAddedIsShownWhateverTheFilter)
+{
+    add("DEALU FRUMOS DE SUS", "12", "ION A");
+    add("SAT A", "13", "IONESCU B");
+    window->Prepare();
+    window->NumeEd()->setText("ION ");
+    EXPECT_EQ(shownNames(), QStringList({"ION A", "IONESCU B"})) << "a trailing space means nothing";
+    reg::TAddGosF& d = window->dialog();
+    d.setDialogRunner([&](QDialog&) {
+        EXPECT_EQ(d.heading()->text(), "Adaugare gospodarie");
+        d.SatCombo()->setEditText("SAT A");
+        d.CapGosp()->setText("POPA DAN");
+        d.MemoreazaClick();
+        return d.result();
+    });
+    window->AddGospodarie();
+    EXPECT_EQ(selectedName(), "POPA DAN");
+    EXPECT_EQ(window->NumeEd()->text(), "");
+    EXPECT_EQ(shownNames(), QStringList({"ION A", "IONESCU B", "POPA DAN"}));
+
+    const QFontMetrics fm = window->SMDBGrid3()->fontMetrics();
+    EXPECT_GE(window->SMDBGrid3()->columnWidth(0), fm.horizontalAdvance("DEALU FRUMOS DE SUS"));
+
+    const int64_t dan = db->scalar("SELECT IDGOS FROM Gospodar WHERE NUMEP = ?", {"POPA DAN"}).toInt();
+    ASSERT_TRUE(window->selectTaxpayer(dan));
+    d.setDialogRunner([&](QDialog&) {
+        EXPECT_EQ(d.heading()->text(), "Modificare gospodarie");
+        return int(QDialog::Rejected);
+    });
+    window->EditGospodarie();
 }
 
 TEST_F(RegisterWindowTest, DialogBalloonsPointAtTheirFieldsInOrder)

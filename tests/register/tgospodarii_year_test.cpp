@@ -54,7 +54,7 @@ TEST_F(RegisterYearPageTest, TheLastEntryShowsTheSelectedTaxpayersRows)
 
     const int entry = TGospodarii::EntryOfYearOperations();
     EXPECT_EQ(entry, window->ListView1()->count() - 1);
-    EXPECT_EQ(window->ListView1()->item(entry)->text(), "Zoza zi roduvuru in timpul anului");
+    EXPECT_EQ(window->ListView1()->item(entry)->text(), "Operatiuni in timpul anului");
     EXPECT_FALSE(TGospodarii::PageOfEntry(entry).has_value());
 
     ASSERT_TRUE(window->selectTaxpayer(b));

@@ -72,7 +72,7 @@ int runPay(cli::Context& ctx, const std::vector<std::string>& args)
             const QDate date = base::ParseDate(value);
             if (!date.isValid())
                 throw std::runtime_error("pay: --date must be a date dd.MM.yyyy");
-            typedDate = std::min(date, collections::LatestCalculationDate());
+            typedDate = date;
         } else if (a == "--row") {
             rows.push_back(parseRow(value));
         } else if (a == "--doc") {

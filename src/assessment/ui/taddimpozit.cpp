@@ -6,6 +6,9 @@
 #include "core/admin_texts.h"
 #include "platform/ui/enter_moves.h"
 #include "platform/interaction/interaction.h"
+#include "platform/base/dates.h"
+#include "platform/ui/date_field.h"
+#include "platform/ui/text_field.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -79,10 +82,7 @@ TAddImpozit::TAddImpozit(QWidget* parent) : QDialog(parent)
     setModal(true);
 
     QWidget* band = ui::MakeHeadingBand(yeartext::DebitAddTitle(), this, &title_);
-    date_ = new QDateEdit(this);
-    date_->setObjectName("DINDATA");
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date_->setCalendarPopup(true);
+    date_ = ui::MakeDateField(this, "DINDATA");
     impozit_ = list(this, "ImpozitBox", DebitGroups());
     categ_ = list(this, "CategBox", DebitCategories());
     nr_ = ui::MakeWholeField(this, "Nr", kDocumentNumberDigits);
@@ -94,7 +94,7 @@ TAddImpozit::TAddImpozit(QWidget* parent) : QDialog(parent)
     nrKind_->setFont(bold);
     docjus_ = new QLineEdit(this);
     docjus_->setObjectName("DOCJUS");
-    docjus_->setMaxLength(kExplanationWidth);
+    ui::MakeTextField(docjus_, kExplanationWidth);
     suma_ = ui::MakeWholeField(this, "SUMA", kDebitAmountWidth, true);
     suma_->setMaxLength(kDebitAmountWidth);
 
@@ -304,7 +304,8 @@ void TAddImpozit::Reset(const QString& defaultZone)
     capac_->setText(QStringLiteral("0"));
     bucE_->setText(QStringLiteral("0"));
     docjus_->clear();
-    date_->setDate(QDate::currentDate());
+    keptDate_ = QDate();
+    date_->setDate(base::ProposedDate(QDate::currentDate(), fiscalYear_));
     selectZone(zona3_, defaultZone);
     selectZone(zona4_, defaultZone);
 }
@@ -313,11 +314,13 @@ void TAddImpozit::Load(const DebitRow& row, const QString& defaultZone)
 {
     Reset(defaultZone);
     setInput(InputOf(row));
+    keptDate_ = row.record.date;
 }
 
 void TAddImpozit::setInput(const DebitInput& in)
 {
-    date_->setDate(in.date.isValid() ? in.date : QDate::currentDate());
+    if (in.date.isValid())
+        date_->setDate(in.date);
     selectText(impozit_, in.group);
     selectText(categ_, in.category);
     nr_->setText(QString::number(in.number));
@@ -385,16 +388,17 @@ DebitInput TAddImpozit::input() const
 void TAddImpozit::MemoreazaClick()
 {
     DebitInput in = input();
-    const DebitProblem problem = CheckDebit(in);
+    const DebitProblem problem = CheckDebit(in, fiscalYear_, keptDate_);
     if (problem == DebitProblem::BuildingsTrade) {
         ui::ShowMessage(yeartext::BuildingsTradeTitle(), yeartext::BuildingsTrade(), ui::BtnOk, ui::KindEroare);
         return;
     }
     nr_->setText(QString::number(in.number));
     docjus_->setText(in.explanation);
-    QLineEdit* field = nullptr;
+    QWidget* field = nullptr;
     QString message;
     switch (problem) {
+    case DebitProblem::DateOutsideYear: field = date_; message = base::OutsideFiscalYearText(in.date, fiscalYear_); break;
     case DebitProblem::NoArea: field = supraf3_; message = yeartext::NoArea(); break;
     case DebitProblem::NoCapacity: field = capac_; message = yeartext::NoCapacity(); break;
     case DebitProblem::NoCount: field = bucE_; message = yeartext::NoCount(); break;

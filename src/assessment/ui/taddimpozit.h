@@ -74,6 +74,9 @@ public:
     QPushButton* MemoreazaButton() const { return memoreaza_; }
     QPushButton* RenuntButton() const { return renunt_; }
 
+    // The fiscal year the debits are dated in.
+    void setFiscalYear(int year) { fiscalYear_ = year; }
+
 private:
     void groupChanged();
     void categoryChanged();
@@ -109,6 +112,8 @@ private:
     std::function<bool()> openCodes_;
     DialogRunner runDialog_;
     DebitInput accepted_;
+    int fiscalYear_ = base::edition::FiscalYear;
+    QDate keptDate_; // the date of the row loaded (kept even outside the year)
 };
 
 } // namespace lirma::assessment

@@ -163,6 +163,7 @@ TAddImpozit& TaxeAnPage::debitDialog()
     if (!debitDialog_) {
         debitDialog_ = std::make_unique<TAddImpozit>(this);
         debitDialog_->setCodesOpener(openCodes_);
+        debitDialog_->setFiscalYear(debits_.fiscalYear());
     }
     return *debitDialog_;
 }
@@ -260,6 +261,7 @@ void TaxeAnPage::EditTaxaClick()
         }
         TFTaxe& dialog = TFTaxe::Shared();
         dialog.setSources([this] { return levies_.Names(); }, openCodes_);
+        dialog.setFiscalYear(levies_.fiscalYear());
         dialog.Load(*row);
         if (!dialog.ShowDialog(yeartext::LevyModifyTitle()))
             return;

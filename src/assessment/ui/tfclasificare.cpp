@@ -6,6 +6,7 @@
 #include "platform/ui/enter_moves.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/upper_case.h"
+#include "platform/ui/text_field.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ TFAddCODCL::TFAddCODCL(QWidget* parent) : QDialog(parent)
     QWidget* band = ui::MakeHeadingBand(yeartext::CodeAddHeading(), this, &heading_);
     name_ = new QLineEdit(this);
     name_->setObjectName("CreantaL");
-    name_->setMaxLength(kClaimNameWidth);
+    ui::MakeTextField(name_, kClaimNameWidth);
     natural_ = new QLineEdit(this);
     natural_->setObjectName("TrezFL");
     ui::MakeUpperCaseField(natural_, kAccountWidth);

@@ -5,6 +5,9 @@
 #include "core/admin_texts.h"
 #include "platform/ui/enter_moves.h"
 #include "platform/interaction/interaction.h"
+#include "platform/base/dates.h"
+#include "platform/ui/date_field.h"
+#include "platform/ui/text_field.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,15 +43,12 @@ TFTaxe::TFTaxe(QWidget* parent) : QDialog(parent)
     creanta_ = new QComboBox(this);
     creanta_->setObjectName("CreantaBox");
     creanta_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
-    date_ = new QDateEdit(this);
-    date_->setObjectName("DINDATA");
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date_->setCalendarPopup(true);
+    date_ = ui::MakeDateField(this, "DINDATA");
     nr_ = ui::MakeWholeField(this, "Nr", kDocumentNumberDigits);
     nr_->setText(QStringLiteral("0"));
     docjus_ = new QLineEdit(this);
     docjus_->setObjectName("DOCJUS");
-    docjus_->setMaxLength(kExplanationWidth);
+    ui::MakeTextField(docjus_, kExplanationWidth);
     docjus_->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     suma_ = ui::MakeWholeField(this, "Suma", kLevyAmountDigits, true);
     rest_ = ui::MakeWholeField(this, "Rest", kLevyAmountDigits, true);
@@ -133,7 +133,8 @@ void TFTaxe::Reset()
 {
     extraName_.clear();
     fillNames({});
-    date_->setDate(QDate::currentDate());
+    keptDate_ = QDate();
+    date_->setDate(base::ProposedDate(QDate::currentDate(), fiscalYear_));
     docjus_->clear();
     suma_->setText(QStringLiteral("0"));
     rest_->setText(QStringLiteral("0"));
@@ -145,7 +146,9 @@ void TFTaxe::Load(const LevyRow& row)
     Reset();
     extraName_ = row.group;
     fillNames(row.group);
-    date_->setDate(row.date.isValid() ? row.date : QDate::currentDate());
+    keptDate_ = row.date;
+    if (row.date.isValid())
+        date_->setDate(row.date);
     nr_->setText(QString::number(row.number));
     docjus_->setText(row.explanation);
     suma_->setText(QString::number(row.current));
@@ -176,7 +179,11 @@ LevyInput TFTaxe::input() const
 void TFTaxe::MemoreazaClick()
 {
     LevyInput in = input();
-    switch (CheckLevy(in)) {
+    switch (CheckLevy(in, fiscalYear_, keptDate_)) {
+    case LevyProblem::DateOutsideYear:
+        date_->setFocus();
+        ui::ShowProblem(base::OutsideFiscalYearText(in.date, fiscalYear_), date_);
+        return;
     case LevyProblem::NoName:
         creanta_->setFocus();
         ui::ShowProblem(yeartext::NoClaimName(), creanta_);
@@ -212,6 +219,7 @@ int64_t AddLevyWithDialog(Levies& levies, const LevyOwner& owner, Levies::Percen
 {
     TFTaxe& dialog = TFTaxe::Shared();
     dialog.setSources([&levies] { return levies.Names(); }, std::move(openCodes));
+    dialog.setFiscalYear(levies.fiscalYear());
     dialog.Reset();
     if (!dialog.ShowDialog(yeartext::LevyAddTitle()))
         return -1;

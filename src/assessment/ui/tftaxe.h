@@ -62,6 +62,9 @@ public:
     QPushButton* MemoreazaButton() const { return memoreaza_; }
     QPushButton* RenuntButton() const { return renunt_; }
 
+    // The fiscal year the levies are dated in.
+    void setFiscalYear(int year) { fiscalYear_ = year; }
+
 private:
     void fillNames(const QString& keep);
 
@@ -81,6 +84,8 @@ private:
     QString extraName_; // a stored name no longer among the codes
     DialogRunner runDialog_;
     LevyInput accepted_;
+    int fiscalYear_ = base::edition::FiscalYear;
+    QDate keptDate_; // the date of the row loaded (kept even outside the year)
 };
 
 // "Adauga" of a levy: the shared dialog reset and shown; on confirmation the row is stored for

@@ -2,8 +2,12 @@
 
 #include "platform/ui/form_parts.h"
 #include "cashregister/selection_texts.h"
+#include "platform/base/dates.h"
+#include "platform/base/edition.h"
+#include "platform/ui/date_field.h"
 #include "platform/ui/enter_moves.h"
 #include "platform/interaction/interaction.h"
+#include "platform/ui/number_field.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -82,10 +85,8 @@ void SelectionDialog::refuse(const QString& text, QWidget* field)
 
 QDateEdit* SelectionDialog::makeDate(const char* name)
 {
-    auto* e = new QDateEdit(QDate::currentDate(), this);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    e->setCalendarPopup(true);
+    QDateEdit* e = ui::MakeDateField(this, name);
+    e->setDate(base::ProposedDate(QDate::currentDate(), base::edition::FiscalYear));
     return e;
 }
 
@@ -101,10 +102,7 @@ QLineEdit* SelectionDialog::makeNumber(const char* name, int digits, bool fracti
 {
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
-    e->setAlignment(Qt::AlignRight);
-    const QString pattern = fraction ? QStringLiteral("[0-9]{0,%1}(\\.[0-9]{0,4})?").arg(digits)
-                                     : QStringLiteral("[0-9]{0,%1}").arg(digits);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+    ui::MakeNumberField(e, ui::NumberFormat{digits, fraction ? 4 : 0, false});
     e->setText(QStringLiteral("0"));
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('9')) * (digits + 6));
     return e;

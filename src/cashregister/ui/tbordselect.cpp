@@ -2,6 +2,8 @@
 
 #include "cashregister/selection_texts.h"
 #include "platform/interaction/interaction.h"
+#include "platform/base/dates.h"
+#include "platform/base/edition.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -76,8 +78,8 @@ void TBordSelect::prepare(const std::vector<BordEntry>& entries)
     grid_->horizontalHeader()->setSortIndicatorShown(false);
     if (model_->rowCount() > 0)
         grid_->selectRow(model_->rowCount() - 1);
-    from_->setDate(QDate(QDate::currentDate().year(), 1, 1));
-    to_->setDate(QDate::currentDate());
+    from_->setDate(base::FiscalYearStart(base::edition::FiscalYear));
+    to_->setDate(base::ProposedDate(QDate::currentDate(), base::edition::FiscalYear));
     kind_.clear();
     number_ = 0;
     grid_->setFocus();

@@ -1,9 +1,13 @@
 #include "cashregister/ui/tfaddoper.h"
 
 #include "cashregister/cash_register_texts.h"
+#include "platform/base/dates.h"
 #include "platform/ui/enter_moves.h"
 #include "platform/ui/gradient_panel.h"
 #include "platform/interaction/interaction.h"
+#include "platform/ui/date_field.h"
+#include "platform/ui/number_field.h"
+#include "platform/ui/text_field.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace lirma::cashregister {
@@ -28,10 +31,7 @@ QLineEdit* digitsField(QWidget* parent, const char* name, int digits)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(digits);
-    e->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), e));
-    e->setAlignment(Qt::AlignRight);
+    ui::MakeAmountField(e, digits);
     return e;
 }
 
@@ -66,15 +66,12 @@ TFAddOper::TFAddOper(QWidget* parent) : QDialog(parent)
     bandLayout->addWidget(heading_);
 
     nr_ = digitsField(this, "NumarAct", kNumberDigits);
-    date_ = new QDateEdit(this);
-    date_->setObjectName("DinData");
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date_->setCalendarPopup(true);
+    date_ = ui::MakeDateField(this, "DinData");
     docjus_ = new QComboBox(this);
     docjus_->setObjectName("Explicatii");
     docjus_->setEditable(true);
     docjus_->setInsertPolicy(QComboBox::NoInsert);
-    docjus_->lineEdit()->setMaxLength(kExplanationWidth);
+    ui::MakeTextField(docjus_->lineEdit(), kExplanationWidth);
     docjus_->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
     type_ = new QComboBox(this);
     type_->setObjectName("TipOperatiune");
@@ -114,6 +111,7 @@ TFAddOper::TFAddOper(QWidget* parent) : QDialog(parent)
     layout->addLayout(body);
 
     runDialog_ = [](QDialog& d) { return d.exec(); };
+    setFiscalYear(fiscalYear_);
 }
 
 void TFAddOper::setExplanations(const QStringList& explanations, const QString& text)
@@ -124,10 +122,16 @@ void TFAddOper::setExplanations(const QStringList& explanations, const QString& 
     docjus_->setEditText(text);
 }
 
-void TFAddOper::ResetForAdd(const QStringList& explanations)
+void TFAddOper::setFiscalYear(int year)
+{
+    fiscalYear_ = year;
+    date_->setDateRange(base::FiscalYearStart(year), base::FiscalYearEnd(year));
+}
+
+void TFAddOper::ResetForAdd(const QStringList& explanations, const QDate& day)
 {
     nr_->clear();
-    date_->setDate(QDate::currentDate());
+    date_->setDate(base::ProposedDate(day.isValid() ? day : QDate::currentDate(), fiscalYear_));
     setExplanations(explanations, {});
     type_->setCurrentIndex(0);
     suma_->clear();
@@ -166,11 +170,12 @@ OperationInput TFAddOper::input() const
 void TFAddOper::MemoreazaClick()
 {
     OperationInput in = input();
-    const std::optional<OperationProblem> problem = CheckOperation(in);
+    const std::optional<OperationProblem> problem = CheckOperation(in, fiscalYear_);
     docjus_->setEditText(in.DOCJUS);
     if (problem) {
         QWidget* field = problem->field == OperationProblem::Field::Explanation ? static_cast<QWidget*>(docjus_)
-                                                                                 : static_cast<QWidget*>(suma_);
+                         : problem->field == OperationProblem::Field::Date    ? static_cast<QWidget*>(date_)
+                                                                              : static_cast<QWidget*>(suma_);
         field->setFocus();
         ui::ShowProblem(problem->message, field);
         return;

@@ -25,13 +25,16 @@ class TFAddOper : public QDialog {
 public:
     explicit TFAddOper(QWidget* parent = nullptr);
 
-    // Empty fields, today, "INCASARE"; the explanations offered are the ones given.
-    void ResetForAdd(const QStringList& explanations);
+    // Empty fields, "INCASARE", the day given (the day the register shows; when none, today or the
+    // fiscal year's last day once the year is over); the explanations offered are the ones given.
+    void ResetForAdd(const QStringList& explanations, const QDate& day = {});
     // The operation's values, the explanations offered as given.
     void LoadForModify(const RegisterLine& line, const QStringList& explanations);
     // Shows the dialog under the heading; true when "&Memoreaza" accepted it.
     bool ShowDialog(const QString& heading);
     void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
+    // The fiscal year the operations are dated in.
+    void setFiscalYear(int year);
 
     // The fields as they stand, and what was accepted.
     OperationInput input() const;
@@ -61,6 +64,7 @@ private:
     QPushButton* memoreaza_;
     DialogRunner runDialog_;
     OperationInput accepted_;
+    int fiscalYear_ = base::edition::FiscalYear;
 };
 
 } // namespace lirma::cashregister

@@ -2,6 +2,8 @@
 
 #include "cashregister/selection_checks.h"
 #include "cashregister/selection_texts.h"
+#include "platform/base/dates.h"
+#include "platform/base/edition.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -26,8 +28,10 @@ TFAlegePerioada::TFAlegePerioada(QWidget* parent)
 
 void TFAlegePerioada::prepare(bool showTransfers)
 {
-    from_->setDate(QDate::currentDate());
-    to_->setDate(QDate::currentDate());
+    // Today, or the fiscal year's last day once the year is over.
+    const QDate day = base::ProposedDate(QDate::currentDate(), base::edition::FiscalYear);
+    from_->setDate(day);
+    to_->setDate(day);
     transfersShown_ = showTransfers;
     transfers_->setVisible(showTransfers);
     adjustSize();

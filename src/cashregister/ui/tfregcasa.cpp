@@ -9,6 +9,7 @@
 #include "core/current_user.h"
 #include "platform/base/dates.h"
 #include "platform/interaction/interaction.h"
+#include "platform/ui/date_field.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -50,16 +51,16 @@ QStandardItem* cell(const QString& text, bool number)
 
 TFRegCasa::TFRegCasa(const CashRegisterContext& context, QWidget* parent)
     : QDialog(parent), context_(context),
-      register_(std::make_unique<CashRegister>(*context.db, *context.counters, context.folders))
+      register_(std::make_unique<CashRegister>(*context.db, *context.counters, context.folders, context.fiscalYear))
 {
     setObjectName("TFRegCasa");
     setWindowTitle(texts::WindowTitle());
     setModal(true);
 
-    day_ = new QDateEdit(QDate::currentDate(), this);
-    day_->setObjectName("DinData");
-    day_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    day_->setCalendarPopup(true);
+    day_ = ui::MakeDateField(this, "DinData");
+    // The register of this database: the days of its fiscal year.
+    day_->setDateRange(base::FiscalYearStart(context_.fiscalYear), base::FiscalYearEnd(context_.fiscalYear));
+    day_->setDate(base::ProposedDate(QDate::currentDate(), context_.fiscalYear));
     operator_ = new QComboBox(this);
     operator_->setObjectName("Operator");
     operator_->setMinimumWidth(fontMetrics().averageCharWidth() * 28);
@@ -167,6 +168,7 @@ TFRegCasa::TFRegCasa(const CashRegisterContext& context, QWidget* parent)
     });
 
     dialog_ = std::make_unique<TFAddOper>(this);
+    dialog_->setFiscalYear(context_.fiscalYear);
     runDialog_ = [](QDialog& d) { return d.exec(); };
     dialog_->setDialogRunner([this](QDialog& d) { return runDialog_(d); });
     paymentsPeriod_ = []() -> std::optional<Period> {
@@ -225,7 +227,7 @@ bool TFRegCasa::Prepare()
     filling_ = true;
     try {
         fillOperators();
-        day_->setDate(QDate::currentDate());
+        day_->setDate(base::ProposedDate(QDate::currentDate(), context_.fiscalYear));
         if (!register_->Open()) {
             filling_ = false;
             return false;
@@ -306,7 +308,8 @@ bool TFRegCasa::selectId(int64_t idrc)
 void TFRegCasa::AdaugaClick()
 {
     try {
-        dialog_->ResetForAdd(register_->Explanations());
+        // The operation is proposed on the day the register shows.
+        dialog_->ResetForAdd(register_->Explanations(), day_->date());
         if (!dialog_->ShowDialog(texts::AddOperHeading()))
             return;
         const int64_t idrc = register_->Add(dialog_->accepted(), core::CurrentUser().name);
@@ -421,6 +424,7 @@ CashRegisterContext CashRegisterContext::Of(core::Session& session)
     c.counters = &session.counters();
     c.folders = session.folders();
     c.admin = &session.admin();
+    c.fiscalYear = session.fiscalYear();
     return c;
 }
 

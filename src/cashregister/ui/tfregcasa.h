@@ -32,6 +32,7 @@ struct CashRegisterContext {
     db::Counters* counters = nullptr;
     base::Folders folders;
     const core::AdminValues* admin = nullptr; // required
+    int fiscalYear = base::edition::FiscalYear; // the days the register may show
 
     static CashRegisterContext Of(core::Session& session);
 };

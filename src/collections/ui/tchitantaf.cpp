@@ -8,6 +8,8 @@
 #include "platform/base/text.h"
 #include "platform/ui/enter_moves.h"
 #include "platform/interaction/interaction.h"
+#include "platform/ui/date_field.h"
+#include "platform/ui/text_field.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -133,10 +135,7 @@ TChitantaF::TChitantaF(QWidget* parent) : QDialog(parent), modificare_(std::make
     kind_ = new QComboBox(this);
     kind_->setObjectName("KindBox");
     kind_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Nota contabila")) + 40);
-    date_ = new QDateEdit(this);
-    date_->setObjectName("DinData");
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date_->setCalendarPopup(true);
+    date_ = ui::MakeDateField(this, "DinData");
     connect(kind_, &QComboBox::currentIndexChanged, this, &TChitantaF::KindChanged);
 
     auto* doc = new QHBoxLayout;
@@ -161,7 +160,7 @@ TChitantaF::TChitantaF(QWidget* parent) : QDialog(parent), modificare_(std::make
     cnp_ = value(box, "Cnp");
     payer_ = new QLineEdit(box);
     payer_->setObjectName("Platitor");
-    payer_->setMaxLength(kPayerWidth);
+    ui::MakeTextField(payer_, kPayerWidth);
     payer_->setMinimumWidth(fontMetrics().averageCharWidth() * 42);
     auto* g = new QGridLayout(box);
     auto right = [box](const QString& t) {
@@ -381,6 +380,10 @@ void TChitantaF::OpereazaClick()
     case RefusedEntry::Payer:
         payer_->setFocus();
         ui::ShowProblem(res.message, payer_);
+        return;
+    case RefusedEntry::Date:
+        date_->setFocus();
+        ui::ShowProblem(res.message, date_);
         return;
     case RefusedEntry::Line:
         for (size_t i = 0; i < input_.lines.size(); ++i)

@@ -13,13 +13,14 @@
 #include "platform/ui/enter_moves.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/upper_case.h"
+#include "platform/ui/date_field.h"
+#include "platform/ui/number_field.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QRegularExpressionValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,17 +90,14 @@ TFModiChit::TFModiChit(QWidget* parent) : QDialog(parent)
     setWindowTitle(canceltext::ModifyTitle());
     setModal(true);
 
-    date_ = new QDateEdit(this);
-    date_->setObjectName("DinData");
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date_->setCalendarPopup(true);
+    date_ = ui::MakeDateField(this, "DinData");
     series_ = new QLineEdit(this);
     series_->setObjectName("Seria");
     ui::MakeUpperCaseField(series_, 10);
     number_ = new QLineEdit(this);
     number_->setObjectName("Numarul");
     number_->setMaxLength(10);
-    number_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), number_));
+    ui::MakeNumberField(number_, ui::NumberFormat{10, 0, false});
 
     modify_ = button(canceltext::ModifyConfirm(), "Modifica", this);
     close_ = button(canceltext::ModifyClose(), "Inchide", this);

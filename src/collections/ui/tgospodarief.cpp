@@ -12,6 +12,8 @@
 #include "db/setting_keys.h"
 #include "db/settings.h"
 #include "platform/interaction/interaction.h"
+#include "platform/ui/number_field.h"
+#include "platform/ui/date_field.h"
 
 #include <QDateEdit>
 #include <QFont>
@@ -28,6 +30,9 @@ namespace lirma::collections {
 namespace {
 
 namespace ct = countertext;
+
+// Digits of an amount typed in an "ACHITA" cell.
+constexpr int kAmountDigits = 9;
 
 std::vector<GridColumn> impoziteColumns()
 {
@@ -126,10 +131,7 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     scAuto_ = valueLabel(this, "SCAUTO");
     scTI_ = valueLabel(this, "SCTI");
     scTE_ = valueLabel(this, "SCTE");
-    date_ = new QDateEdit(this);
-    date_->setObjectName("DataCalcularii");
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date_->setCalendarPopup(true);
+    date_ = ui::MakeDateField(this, "DataCalcularii");
     date_->setMaximumDate(LatestCalculationDate(fiscalYear_));
     date_->setMinimumDate(QDate(1900, 1, 1));
     connect(date_, &QDateEdit::dateChanged, this, [this] { CalcOm(); });
@@ -249,6 +251,10 @@ QTableView* TGospodarieF::makeGrid(WorkTableModel* model, const char* name)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     // Typing enters an amount; a double-click toggles the row's total.
     grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    // Whole lei, negative where the rule of the grid takes it; anything else is refused as typed.
+    if (model->amountColumn() >= 0)
+        grid->setItemDelegateForColumn(model->amountColumn(),
+                                       new ui::AmountDelegate(ui::NumberFormat{kAmountDigits, 0, true}, grid));
     grid->verticalHeader()->setVisible(false);
     grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     grid->horizontalHeader()->setHighlightSections(false);

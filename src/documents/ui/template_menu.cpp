@@ -2,9 +2,11 @@
 
 #include "documents/rtf_replace.h"
 #include "documents/template_store.h"
+#include "documents/workbook_output.h"
 #include "platform/office/lock_file.h"
 #include "platform/interaction/interaction.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -20,6 +22,19 @@ const QString kRestoreTitle = QStringLiteral("Refacere model initial");
 const QString kRestoreQuestion = QStringLiteral("\rDoriti sa punem inapoi modelul initial?");
 const QString kRestored = QStringLiteral("\rModelul a fost reinitializat!");
 const QString kInUse = QStringLiteral("\rModelul este in utilizare!\rInchideti-l si reincercati!");
+const QString kEditTitle = QStringLiteral("Editare model");
+
+QString notWritten(const QString& path, const QString& why)
+{
+    return QStringLiteral("\rModelul nu a putut fi scris in\r") + QDir::toNativeSeparators(path) + QStringLiteral("\r") + why;
+}
+
+QString notOpened(const QString& path)
+{
+    return QStringLiteral("\rModelul\r") + QDir::toNativeSeparators(path)
+        + QStringLiteral("\rnu a putut fi deschis!\rVerificati ca exista un program pentru fisierele .")
+        + QFileInfo(path).suffix() + QStringLiteral(" pe acest calculator.");
+}
 const QString kSeparator = QStringLiteral(" > ");
 
 } // namespace
@@ -29,11 +44,18 @@ bool EditTemplate(const base::Folders& folders, const TemplateInfo& tpl)
     if (tpl.fileName.isEmpty())
         return false;
     const QString path = folders.dataFile(tpl.fileName);
-    if (!QFileInfo::exists(path) && !ExtractTemplate(tpl.resource, tpl.type, path))
+    QString why;
+    if (!QFileInfo::exists(path) && !ExtractTemplate(tpl.resource, tpl.type, path, &why)) {
+        ui::ShowMessage(kEditTitle, TemplateMissingText(path) + QStringLiteral("\r") + why, ui::BtnOk, ui::KindEroare);
         return false;
+    }
     TRTFReplace engine;
     engine.setRTFDest(path);
-    return engine.OpenDocument();
+    if (!engine.OpenDocument()) {
+        ui::ShowMessage(kEditTitle, notOpened(path), ui::BtnOk, ui::KindEroare);
+        return false;
+    }
+    return true;
 }
 
 RestoreOutcome RestoreTemplate(const base::Folders& folders, const TemplateInfo& tpl)
@@ -47,9 +69,11 @@ RestoreOutcome RestoreTemplate(const base::Folders& folders, const TemplateInfo&
         ui::ShowMessage(kRestoreTitle, kInUse, ui::BtnOk, ui::KindEroare);
         return RestoreOutcome::InUse;
     }
-    // Only this template: the others, edited or not, stay as they are.
-    if (!ExtractTemplate(tpl.resource, tpl.type, path)) {
-        ui::ShowMessage(kRestoreTitle, kInUse, ui::BtnOk, ui::KindEroare);
+    // Only this template: the others, edited or not, stay as they are. "In use" is said only when
+    // the office program's lock file says so (above); any other failure is told as it is.
+    QString why;
+    if (!ExtractTemplate(tpl.resource, tpl.type, path, &why)) {
+        ui::ShowMessage(kRestoreTitle, notWritten(path, why), ui::BtnOk, ui::KindEroare);
         return RestoreOutcome::Failed;
     }
     ui::ShowMessage(kRestoreTitle, kRestored, ui::BtnOk, ui::KindInformatie);

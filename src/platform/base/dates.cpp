@@ -2,6 +2,8 @@
 
 #include "platform/base/edition.h"
 
+#include <algorithm>
+
 namespace lirma::base {
 
 namespace {
@@ -72,5 +74,25 @@ QString YearStart() { return QStringLiteral("01.01.") + QString::number(edition:
 QDate FirstTermDate(int year) { return (year == 2016 || year == 2020) ? QDate(year, 6, 30) : QDate(year, 3, 31); }
 
 QDate SecondTermDate(int year) { return QDate(year, 9, 30); }
+
+QDate FiscalYearStart(int year) { return QDate(year, 1, 1); }
+
+QDate FiscalYearEnd(int year) { return QDate(year, 12, 31); }
+
+bool InFiscalYear(const QDate& date, int year) { return date.isValid() && date.year() == year; }
+
+QDate ProposedDate(const QDate& shown, int year)
+{
+    if (!shown.isValid())
+        return FiscalYearEnd(year);
+    return std::clamp(shown, FiscalYearStart(year), FiscalYearEnd(year));
+}
+
+QString OutsideFiscalYearText(const QDate& date, int year)
+{
+    const QString shown = date.isValid() ? FormatDate(date) : QStringLiteral("?");
+    return QStringLiteral("Data %1 nu este in anul fiscal %2 al bazei de date: scrieti o data intre %3 si %4.")
+        .arg(shown, QString::number(year), FormatDate(FiscalYearStart(year)), FormatDate(FiscalYearEnd(year)));
+}
 
 } // namespace lirma::base

@@ -29,4 +29,15 @@ QDate FirstTermDate(int year);
 // Second payment term: 30 September.
 QDate SecondTermDate(int year);
 
+// The fiscal year a database serves: 01.01 to 31.12 of `year`. Every document and operation
+// stored in it is dated inside it (debts carried from an earlier year keep their own dates).
+QDate FiscalYearStart(int year);
+QDate FiscalYearEnd(int year);
+bool InFiscalYear(const QDate& date, int year);
+// The date a dialog proposes when `shown` (the day the window shows, or today) may lie outside
+// the year: `shown` itself inside it, otherwise the nearer end of the year.
+QDate ProposedDate(const QDate& shown, int year);
+// The refusal of a date outside the year, one line for a balloon or a message.
+QString OutsideFiscalYearText(const QDate& date, int year);
+
 } // namespace lirma::base

@@ -106,4 +106,34 @@ std::string cp1250FromUtf8(std::string_view s) {
     return out;
 }
 
+bool cp1250Holds(char32_t codePoint) {
+    return codePoint < 0x80 || reverseTable().count(uint32_t(codePoint)) > 0;
+}
+
+std::optional<char32_t> firstUnheld(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        uint32_t cp = 0;
+        int extra = 0;
+        if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
+        else return char32_t(0xFFFD);
+        if (i + extra >= s.size()) return char32_t(0xFFFD); // truncated sequence
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return char32_t(0xFFFD);
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!cp1250Holds(cp)) return char32_t(cp);
+        i += extra + 1;
+    }
+    return std::nullopt;
+}
+
 } // namespace lirma::codepage

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -310,6 +311,29 @@ DbfHeader parseHeader(std::string_view label, const unsigned char* p, size_t ava
     return h;
 }
 
+namespace {
+// "'ñ' (U+00F1)" for an error message.
+std::string describeCodePoint(char32_t cp) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(cp));
+    std::string utf8;
+    if (cp < 0x800) {
+        utf8 += char(0xC0 | (cp >> 6));
+        utf8 += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        utf8 += char(0xE0 | (cp >> 12));
+        utf8 += char(0x80 | ((cp >> 6) & 0x3F));
+        utf8 += char(0x80 | (cp & 0x3F));
+    } else {
+        utf8 += char(0xF0 | (cp >> 18));
+        utf8 += char(0x80 | ((cp >> 12) & 0x3F));
+        utf8 += char(0x80 | ((cp >> 6) & 0x3F));
+        utf8 += char(0x80 | (cp & 0x3F));
+    }
+    return "'" + utf8 + "' (" + code + ")";
+}
+} // namespace
+
 FieldInput inputFromSqlite(sqlite3_value* v) {
     FieldInput in;
     switch (sqlite3_value_type(v)) {
@@ -329,7 +353,13 @@ std::optional<std::string> encodeField(const FieldDef& f, const FieldInput& in, 
     switch (f.type) {
     case 'C': {
         std::string text;
-        if (in.kind == FieldInput::Text) text = cp1250FromUtf8(in.text);
+        if (in.kind == FieldInput::Text) {
+            // A letter the code page lacks would come back as '?': refuse the value instead.
+            if (const auto unheld = firstUnheld(in.text))
+                return "'" + std::string(in.text) + "' holds " + describeCodePoint(*unheld) +
+                       ", which Windows-1250 text cannot hold";
+            text = cp1250FromUtf8(in.text);
+        }
         else if (in.kind == FieldInput::Int) text = std::to_string(in.i);
         else if (in.kind == FieldInput::Real) {
             char buf[64];

@@ -2,11 +2,11 @@
 
 #include "platform/base/decimal.h"
 #include "platform/ui/gradient_panel.h"
+#include "platform/ui/number_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace lirma::ui {
 
@@ -41,10 +41,7 @@ QLineEdit* MakeWholeField(QWidget* parent, const char* name, int digits, bool ne
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setAlignment(Qt::AlignRight);
-    const QString pattern = QStringLiteral("%1[0-9]{0,%2}").arg(negative ? QStringLiteral("-?") : QString()).arg(digits);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
-    e->setMaxLength(digits + (negative ? 1 : 0));
+    ui::MakeNumberField(e, ui::NumberFormat{digits, 0, negative});
     return e;
 }
 
@@ -52,8 +49,7 @@ QLineEdit* MakeQuantityField(QWidget* parent, const char* name, int width)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setAlignment(Qt::AlignRight);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*(\\.[0-9]{0,4})?")), e));
+    ui::MakeNumberField(e, ui::NumberFormat{width, 4, false});
     e->setMaxLength(width);
     return e;
 }

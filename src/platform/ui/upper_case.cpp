@@ -4,12 +4,8 @@
 
 namespace lirma::ui {
 
-QValidator::State UpperCaseValidator::validate(QString& input, int&) const {
-    input = input.toUpper();
-    return Acceptable;
-}
-
-void MakeUpperCaseField(QLineEdit* field, int maxLength, bool masked) {
+void MakeUpperCaseField(QLineEdit* field, int maxLength, bool masked)
+{
     field->setMaxLength(maxLength);
     field->setValidator(new UpperCaseValidator(field));
     if (masked) {
@@ -18,4 +14,4 @@ void MakeUpperCaseField(QLineEdit* field, int maxLength, bool masked) {
     }
 }
 
-}  // namespace lirma::ui
+} // namespace lirma::ui

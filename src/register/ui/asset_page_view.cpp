@@ -3,6 +3,7 @@
 #include "core/admin_fields.h"
 #include "platform/ui/gradient_panel.h"
 #include "register/register_texts.h"
+#include "platform/ui/number_field.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -138,10 +138,9 @@ QLineEdit* AssetPageView::makeField(const QString& name, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setAlignment(Qt::AlignRight);
-    e->setMaxLength(14);
     // Digits, a sign and a point get in; whether the value fits its column is checked on saving.
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), e));
+    ui::MakeNumberField(e, ui::NumberFormat{13, 8, true});
+    e->setMaxLength(14);
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("99999.9999")) + 14);
     connect(e, &QLineEdit::textEdited, this, [this] {
         if (!readOnly_)

@@ -13,6 +13,7 @@
 #include "register/ui/tcladvanzf.h"
 
 #include <QAbstractTableModel>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -144,8 +145,10 @@ BuildingsPage::BuildingsPage(storage::Database& db, db::Settings& settings, db::
         int width = fm.horizontalAdvance(samples[c]);
         for (const QString& line : wrappedTitle(titles[c]).split(QLatin1Char('\n')))
             width = std::max(width, fm.horizontalAdvance(line));
-        grid_->setColumnWidth(c, width + 12);
+        naturalWidths_.push_back(width + 8);
+        grid_->setColumnWidth(c, width + 8);
     }
+    grid_->viewport()->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this] { CladModClick(); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
 
@@ -190,6 +193,51 @@ BuildingsPage::BuildingsPage(storage::Database& db, db::Settings& settings, db::
 }
 
 BuildingsPage::~BuildingsPage() = default;
+
+bool BuildingsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BuildingsPage::fitColumns()
+{
+    // Address, exit date, ID and "Mixta" say nothing about the tax: they narrow first (their full
+    // text is in the tooltip), then the widest of the others, so that the taxable value and the tax
+    // show without a scroll.
+    struct Squeeze {
+        int column;
+        int minimum;
+    };
+    const QFontMetrics fm = grid_->fontMetrics();
+    const int shortDate = fm.horizontalAdvance(QStringLiteral("00.00...")) + 8;
+    const Squeeze order[] = {{1, fm.horizontalAdvance(QStringLiteral("STR. P...")) + 8},
+                             {3, shortDate},
+                             {0, fm.horizontalAdvance(QStringLiteral("000")) + 8},
+                             {4, fm.horizontalAdvance(QStringLiteral("NU")) + 8},
+                             {6, fm.horizontalAdvance(QStringLiteral("Cladire...")) + 8},
+                             {9, fm.horizontalAdvance(QStringLiteral("bet...")) + 8},
+                             {15, shortDate},
+                             {2, shortDate},
+                             {14, fm.horizontalAdvance(QStringLiteral("0.00")) + 8},
+                             {17, fm.horizontalAdvance(QStringLiteral("NU")) + 8},
+                             {11, fm.horizontalAdvance(QStringLiteral("La bloc")) + 8}};
+    std::vector<int> widths = naturalWidths_;
+    int excess = -grid_->viewport()->width();
+    for (int w : widths)
+        excess += w;
+    for (const Squeeze& s : order) {
+        if (excess <= 0)
+            break;
+        const int give = std::min(excess, std::max(0, widths[size_t(s.column)] - s.minimum));
+        widths[size_t(s.column)] -= give;
+        excess -= give;
+    }
+    for (int c = 0; c < int(widths.size()); ++c)
+        if (grid_->columnWidth(c) != widths[size_t(c)])
+            grid_->setColumnWidth(c, widths[size_t(c)]);
+}
 
 PersonType BuildingsPage::person() const { return assessment::PersonTypeOf(owner_.tip); }
 

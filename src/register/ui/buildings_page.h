@@ -73,7 +73,13 @@ public:
     QPushButton* purchaseButton() const { return purchase_; }
     QPushButton* saleButton() const { return sale_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The columns that do not decide the tax give up width first, so that the tax columns fit.
+    void fitColumns();
+    std::vector<int> naturalWidths_;
     void refresh(std::optional<int64_t> idclad);
     void updateButtons();
     // The year lock's error when the year is locked; true when the command may go on.

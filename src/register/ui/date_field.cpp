@@ -1,20 +1,13 @@
 #include "register/ui/date_field.h"
 
-#include <QDate>
-#include <QDateEdit>
+#include "platform/ui/date_field.h"
 
 namespace lirma::reg {
 
 QDateEdit* MakeDateField(QWidget* parent, const char* name)
 {
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    e->setCalendarPopup(true);
-    e->setMinimumDate(QDate(1900, 1, 1));
-    e->setMaximumDate(QDate(9999, 12, 31));
+    ui::DateField* e = ui::MakeDateField(parent, name);
     e->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    e->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     return e;
 }
 

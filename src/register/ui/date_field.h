@@ -1,5 +1,5 @@
-// A date entry as every dialog of the buildings shows it: "dd.MM.yyyy" whatever the locale,
-// with a calendar to pick from, no earlier than 01.01.1900.
+// A date entry as every dialog of the buildings shows it: the program's date field without
+// step buttons.
 #pragma once
 
 class QDateEdit;

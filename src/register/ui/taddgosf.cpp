@@ -5,6 +5,8 @@
 #include "register/ui/tcnpedit.h"
 #include "platform/ui/upper_case.h"
 #include "platform/ui/enter_moves.h"
+#include "platform/ui/gradient_panel.h"
+#include "platform/ui/number_field.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -55,6 +56,7 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int maxLength)
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(QString::fromLatin1(name));
     m->setTabChangesFocus(true);
+    ui::GuardTextEdit(m);
     QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, maxLength] {
         const QString t = m->toPlainText();
         if (t.size() <= maxLength)
@@ -90,9 +92,7 @@ TAddGosF::TAddGosF(QWidget* parent) : QDialog(parent)
     adresa_ = upperField(this, "Adresa", kAddressWidth);
     nrPers_ = new QLineEdit(this);
     nrPers_->setObjectName("NrPers");
-    nrPers_->setMaxLength(kPersonsDigits);
-    nrPers_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), nrPers_));
-    nrPers_->setAlignment(Qt::AlignRight);
+    ui::MakeNumberField(nrPers_, ui::NumberFormat{kPersonsDigits, 0, false});
     most_ = memo(this, "Most", kHeirsWidth);
     tipEd_ = fixedList(this, "TipEd", {text::Fizica(), text::Juridica()});
     faraMajLabel_ = new QLabel(text::FaraMajorari(), this);
@@ -164,10 +164,29 @@ TAddGosF::TAddGosF(QWidget* parent) : QDialog(parent)
     buttons->addWidget(renunt_);
     buttons->addWidget(memoreaza_);
 
+    // The title line says whether a taxpayer is added or modified.
+    auto* band = new ui::GradientPanel(QColor(255, 255, 255), QColor(70, 110, 160), Qt::Horizontal, this);
+    band->setFixedHeight(34);
+    heading_ = new QLabel(text::AddCaption(), band);
+    heading_->setObjectName("Titlu");
+    heading_->setTextFormat(Qt::PlainText);
+    QFont headingFont = heading_->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
+    heading_->setFont(headingFont);
+    auto* bandLayout = new QHBoxLayout(band);
+    bandLayout->setContentsMargins(10, 0, 10, 0);
+    bandLayout->addWidget(heading_);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->addWidget(band);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 6, 10, 0);
+    body->addLayout(columns);
+    body->addSpacing(6);
+    body->addLayout(buttons);
+    layout->addLayout(body);
 
     // Tab and Enter follow the order of the fields.
     const QList<QWidget*> order = {satCombo_, rolEd_,      capGosp_,       cnp_,           strada_,
@@ -302,6 +321,7 @@ void TAddGosF::MemoreazaClick()
 bool TAddGosF::ShowDialog(const QString& caption, Check check)
 {
     setWindowTitle(caption);
+    heading_->setText(caption);
     check_ = std::move(check);
     satCombo_->setFocus(Qt::OtherFocusReason);
     setResult(QDialog::Rejected);

@@ -69,6 +69,8 @@ public:
     QComboBox* TipEd() const { return tipEd_; }
     QComboBox* FaraMaj() const { return faraMaj_; }
     QLabel* FaraMajLabel() const { return faraMajLabel_; }
+    // The title line: "Adaugare gospodarie" or "Modificare gospodarie".
+    QLabel* heading() const { return heading_; }
     QComboBox* IndOp() const { return indOp_; }
     QPlainTextEdit* Obs() const { return obs_; }
     // SCCLAD, SCCC, SCTI, SCAUTO, SCTE.
@@ -89,6 +91,7 @@ private:
     QPlainTextEdit* most_;
     QComboBox* tipEd_;
     QLabel* faraMajLabel_;
+    QLabel* heading_;
     QComboBox* faraMaj_;
     QComboBox* indOp_;
     QPlainTextEdit* obs_;

@@ -9,6 +9,8 @@
 #include "register/ui/field_keys.h"
 #include "register/register_texts.h"
 #include "platform/ui/enter_moves.h"
+#include "platform/ui/number_field.h"
+#include "platform/ui/text_field.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace lirma::reg {
@@ -41,10 +42,8 @@ QLineEdit* numberField(QWidget* parent, const char* name, int maxLength, bool de
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
+    ui::MakeNumberField(e, ui::NumberFormat{maxLength, decimals ? 8 : 0, false});
     e->setMaxLength(maxLength);
-    e->setAlignment(Qt::AlignRight);
-    const QString pattern = decimals ? QStringLiteral("[0-9]*\\.?[0-9]*") : QStringLiteral("[0-9]*");
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
     return e;
 }
 
@@ -52,7 +51,7 @@ QLineEdit* textField(QWidget* parent, const char* name, int maxLength)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
+    ui::MakeTextField(e, maxLength);
     return e;
 }
 

@@ -9,6 +9,7 @@
 #include "register/ui/field_keys.h"
 #include "register/register_texts.h"
 #include "platform/ui/enter_moves.h"
+#include "platform/ui/text_field.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -43,7 +44,7 @@ TCladVanzF::TCladVanzF(QWidget* parent) : QDialog(parent)
     dataVanz_->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
     obs_ = new QLineEdit(this);
     obs_->setObjectName("Obs");
-    obs_->setMaxLength(kBuildingRemarkWidth);
+    ui::MakeTextField(obs_, kBuildingRemarkWidth);
     obs_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 28);
     renunt_ = new QPushButton(text::Renunt(), this);
     renunt_->setObjectName("Renunt");

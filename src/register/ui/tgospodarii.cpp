@@ -403,8 +403,33 @@ void TGospodarii::RefreshVillages()
     const int i = satCombo_->findText(keep);
     satCombo_->setCurrentIndex(i >= 0 ? i : 0);
     opening_ = wasOpening;
+    fitVillageColumn();
     if (!opening_ && i < 0 && !keep.isEmpty())
         PuneFiltru();
+}
+
+void TGospodarii::showStored(int64_t idgos)
+{
+    if (reg_.rowOf(idgos) < 0) {
+        // The taxpayer just stored is not among those the filter shows: the filter goes.
+        const bool wasOpening = opening_;
+        opening_ = true;
+        satCombo_->setCurrentIndex(0);
+        rolEd_->clear();
+        numeEd_->clear();
+        opening_ = wasOpening;
+        reg_.SetFilter(QString(), QString(), QString());
+    }
+    refreshGrid(idgos);
+}
+
+void TGospodarii::fitVillageColumn()
+{
+    const QFontMetrics fm = grid_->fontMetrics();
+    int width = fm.horizontalAdvance(grid_->model()->headerData(0, Qt::Horizontal).toString()) + 14;
+    for (int i = 0; i < satCombo_->count(); ++i)
+        width = std::max(width, fm.horizontalAdvance(satCombo_->itemText(i)) + 14);
+    grid_->setColumnWidth(0, width);
 }
 
 void TGospodarii::addVillage(const QString& village)
@@ -418,6 +443,7 @@ void TGospodarii::addVillage(const QString& village)
         ++at;
     satCombo_->insertItem(at, village);
     opening_ = wasOpening;
+    fitVillageColumn();
 }
 
 void TGospodarii::applyZoneHeadings()
@@ -534,7 +560,7 @@ void TGospodarii::AddGospodarie()
         const int64_t id = reg_.Add(input);
         reg_.Reload();
         addVillage(input.village);
-        refreshGrid(id);
+        showStored(id);
     } catch (const std::exception& e) {
         showError(e);
     }
@@ -570,7 +596,7 @@ void TGospodarii::EditGospodarie()
         reg_.Modify(t.idgos, input);
         addVillage(input.village);
         reg_.Reload();
-        refreshGrid(t.idgos);
+        showStored(t.idgos);
     } catch (const std::exception& e) {
         showError(e);
     }

@@ -124,6 +124,10 @@ private:
     void loadPage(AssetPage page);
     void applyZoneHeadings();
     void addVillage(const QString& village);
+    // Selects the taxpayer, clearing the filter first when it hides him.
+    void showStored(int64_t idgos);
+    // The village column as wide as the longest village.
+    void fitVillageColumn();
     TAddGosF::Lists dialogLists();
     void showError(const std::exception& e);
     int64_t selectedId() const;

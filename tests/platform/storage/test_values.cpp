@@ -71,6 +71,30 @@ TEST(StorageValues, ValuesThatDoNotFitFailNamingTableAndColumn) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Datorii").toInt(), 0);
 }
 
+TEST(StorageValues, TextTheCodePageCannotHoldFailsNamingTableAndColumn) {
+    TempDir dir;
+    Database db(dir.path());
+    db.createTable("Gospodar", parseColumnList("IDGOS DECIMAL(6,0), NUMEP CHAR(40)"));
+    db.exec("INSERT INTO Gospodar VALUES (1, ?)", {"POPESCU"});
+    for (const char* name : {"Nuñez", "Ødegaard", "Łukasz 😀", "Nu\xc3"}) {
+        SCOPED_TRACE(name);
+        for (const std::string& sql : {std::string("INSERT INTO Gospodar VALUES (2, ?)"),
+                                       std::string("UPDATE Gospodar SET NUMEP = ? WHERE IDGOS = 1")}) {
+            try {
+                db.exec(sql, {std::string(name)});
+                FAIL() << "stored " << sql;
+            } catch (const StorageError& e) {
+                EXPECT_NE(std::string(e.what()).find("Gospodar.NUMEP"), std::string::npos) << e.what();
+            }
+        }
+    }
+    // Nothing was stored, nothing lost a letter; "Łukasz" alone is Windows-1250 and is kept.
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Gospodar").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT NUMEP FROM Gospodar").toText(), "POPESCU");
+    db.exec("UPDATE Gospodar SET NUMEP = ?", {"Łukasz Ștefan"});
+    EXPECT_EQ(db.scalar("SELECT NUMEP FROM Gospodar").toText(), "Łukasz Ştefan");
+}
+
 TEST(StorageValues, FailingRowLeavesNothingOfItsStatement) {
     TempDir dir;
     Database db(dir.path());
