@@ -4,7 +4,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // The resources live in a static library: nothing refers to them, so they must be registered by hand.
 static void registerDocumentTemplates()
@@ -66,16 +65,8 @@ bool ExtractTemplate(const QString& resource, const QString& type, const QString
     if (!in.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = in.readAll();
-    QSaveFile out(path);
     // Never write in place: the rename is what makes the new template appear whole.
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return base::WriteFileAtomically(path, bytes);
 }
 
 EnsureResult EnsureTemplates(const base::Folders& folders)

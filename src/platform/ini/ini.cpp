@@ -2,8 +2,9 @@
 
 #include "platform/ini/cp1250.h"
 
+#include "platform/base/files.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -281,18 +282,11 @@ bool IniFile::writeVerified(const QByteArray& bytes)
         return false;
     }
 
-    QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error_ = msgCannotWrite(path_, out.errorString());
-        return false;
-    }
-    if (out.write(bytes) != bytes.size()) {
-        error_ = msgCannotWrite(path_, out.errorString());
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        error_ = msgCannotWrite(path_, out.errorString());
+    // Written, synced and read back before it replaces the old file: a full disk leaves the
+    // old file as it was.
+    QString why;
+    if (!base::WriteFileAtomically(path_, bytes, &why)) {
+        error_ = msgCannotWrite(path_, why);
         return false;
     }
     QFile check(path_);
