@@ -42,6 +42,12 @@ void RecordLockHolder(int fd, off_t offset)
     (void)!::pwrite(fd, record.data(), record.size(), offset);
 }
 
+void ClearLockHolder(int fd, off_t offset)
+{
+    const char zeros[kHolderSize] = {};
+    (void)!::pwrite(fd, zeros, sizeof zeros, offset);
+}
+
 LockHolder ReadLockHolder(int fd, off_t offset)
 {
     char buffer[kHolderSize + 1] = {};

@@ -30,6 +30,9 @@ LockHolder ThisProcess();
 // effort: a lock file that cannot be written only makes a later message less precise.
 void RecordLockHolder(int fd, off_t offset);
 LockHolder ReadLockHolder(int fd, off_t offset);
+// Clears the record before the lock is let go: no stale name is ever read, and the lock file
+// holds nothing that depends on which process wrote last.
+void ClearLockHolder(int fd, off_t offset);
 
 enum class LockResult { Locked, Busy, Failed };
 

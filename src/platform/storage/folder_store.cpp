@@ -165,6 +165,7 @@ void FolderStore::lockByte(int byte, bool exclusive) {
 }
 
 void FolderStore::unlockByte(int byte) {
+    if (byte == kReserved) base::ClearLockHolder(lockFd_, kHolderAt);
     struct flock fl {};
     fl.l_type = F_UNLCK;
     fl.l_whence = SEEK_SET;
