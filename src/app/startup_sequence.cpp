@@ -201,6 +201,14 @@ void StartupSequence::openData()
     }
     settings_ = std::make_unique<db::Settings>(db::Settings::inFolders(folders_.data, folders_.localData));
     counters_ = std::make_unique<db::Counters>(db::settingsPathIn(folders_.data));
+    // An empty or damaged settings file is not a first start: going on would hand out
+    // counters and receipt numbers again from 1.
+    if (const QString damage = settings_->check(); !damage.isEmpty())
+        throw StartupError(damage.toStdString());
+    const auto wait = settings_->lockWait();
+    db_->setLockTimeout(wait);
+    settings_->setLockWait(wait);
+    counters_->setLockWait(wait);
 }
 
 void StartupSequence::checkMaintenanceDay()

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -79,6 +80,9 @@ public:
     // settings file's lock, and writes all ten at once. Throws storage::StorageError or
     // CounterError; then no counter changed.
     void ReseedCounters(storage::Database& db);
+
+    // How long a draw waits for the settings file's lock another workstation holds.
+    void setLockWait(std::chrono::milliseconds wait) { file_.setLockWait(wait); }
 
     const QString& path() const { return file_.path(); }
     QString errorString() const { return error_; }
