@@ -4,8 +4,6 @@
 #include "platform/base/files.h"
 #include "platform/interaction/interaction.h"
 
-#include <QSaveFile>
-
 namespace lirma::assessment {
 
 namespace {
@@ -34,20 +32,11 @@ QString WriteBuildingSheet(const QStringList& lines, const base::Folders& folder
             *error = QStringLiteral("Nu exista niciun nume liber in ") + folders.temp;
         return QString();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return QString();
-    }
     QByteArray text;
     for (const QString& line : lines)
         text += line.toUtf8() + "\n";
-    if (file.write(text) != text.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    if (!base::WriteFileAtomically(path, text, error))
         return QString();
-    }
     return path;
 }
 

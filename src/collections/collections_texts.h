@@ -54,6 +54,12 @@ inline QString NoClassificationCode(const QString& grupa)
     return QStringLiteral("Nu aveti Contul la ") + grupa + QStringLiteral("!") + QStringLiteral("\r") +
            QStringLiteral("Apasati pe butonul Coduri clasificare si adaugati-l!");
 }
+// A receipt is never stored without a series: the cashier's receipt book must be set first.
+inline QString NoReceiptSeries(const QString& user)
+{
+    return QStringLiteral("Casierul ") + user + QStringLiteral(" nu are serie de chitante.") + QStringLiteral("\r\n") +
+           QStringLiteral("Administratorul trebuie sa-i stabileasca seria si numarul chitantelor.");
+}
 inline QString DuplicateTitle() { return QStringLiteral("Verificare de dubluri"); }
 inline QString DuplicateReceipt(const QString& rol)
 {

@@ -196,6 +196,15 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
         }
     }
 
+    const bool anyReceiptLine =
+        std::any_of(lines.begin(), lines.end(), [](const ReceiptLine& l) { return l.TIP == QLatin1String("C"); });
+    const QString series = settings_.read(db::keys::SERIA, request.user).trimmed();
+    if (anyReceiptLine && series.isEmpty()) {
+        // A damaged settings file reads as empty: say so rather than blame the receipt book.
+        const QString damage = settings_.check();
+        return refused(damage.isEmpty() ? texts::NoReceiptSeries(request.user) : damage, texts::StoreTitle());
+    }
+
     storage::Transaction tx(db_);
     // The rows the computation started from, read again under the write lock.
     if (!sameRows(ReadBalanceInput(db_, t.IDGOS, fiscalYear), computed.input)) {
@@ -206,9 +215,6 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
         return r;
     }
 
-    const bool anyReceiptLine =
-        std::any_of(lines.begin(), lines.end(), [](const ReceiptLine& l) { return l.TIP == QLatin1String("C"); });
-    const QString series = settings_.read(db::keys::SERIA, request.user).trimmed();
     // The identifiers and the receipt number, drawn now under the counters' lock in one write of
     // the settings file; the duplicate check looks at the number drawn.
     std::vector<db::Counters::Draw> draws{{db::keys::IDANUL}, {db::keys::IDCHIT}};

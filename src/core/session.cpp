@@ -19,6 +19,11 @@ Session::Session(base::Folders folders, bool workstation)
 {
     if (workstation)
         db_->registerFolder(folders_.temp.toStdString(), true);
+    // How long a write waits for another workstation's lock ([SERVER] ASTEPTAREBLOCARE).
+    const auto wait = settings_->lockWait();
+    db_->setLockTimeout(wait);
+    settings_->setLockWait(wait);
+    counters_->setLockWait(wait);
     // Every log row carries the name of the user logged in at the time it is written.
     log_ = std::make_unique<ActivityLog>(*db_, folders_, [] { return CurrentUser().name; },
                                          [this] { return now(); });

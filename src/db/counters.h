@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -74,11 +75,16 @@ public:
     // still stored: of the main table and of the tables that keep copies of its
     // identifiers (IDDAT: Datorii, UndelDat; IDRES: SoldCalc, UndelSold; IDDEB: Debit,
     // UndelDebit; IDCHIT: Chitante, ChitAnul; IDANUL: Chitante and the three snapshot
-    // tables). A missing table counts as empty; an empty database gives "1". Runs in a
+    // tables). A missing table counts as empty; an empty database gives "1". Each user
+    // section with a receipt series (SERIA) gets its next receipt number (CHIT) raised above
+    // the largest number of that series in Chitante and ChitAnul; a higher one is kept. Runs in a
     // storage Transaction (no other workstation inserts meanwhile) and under the
-    // settings file's lock, and writes all ten at once. Throws storage::StorageError or
+    // settings file's lock, and writes them all at once. Throws storage::StorageError or
     // CounterError; then no counter changed.
     void ReseedCounters(storage::Database& db);
+
+    // How long a draw waits for the settings file's lock another workstation holds.
+    void setLockWait(std::chrono::milliseconds wait) { file_.setLockWait(wait); }
 
     const QString& path() const { return file_.path(); }
     QString errorString() const { return error_; }

@@ -2,6 +2,7 @@
 // programs that only draw identifiers do not pull in the storage engine.
 #include "db/counters.h"
 
+#include "db/settings.h"
 #include "platform/storage/storage.h"
 
 #include <algorithm>
@@ -35,6 +36,35 @@ const std::vector<Source>& sources()
     return list;
 }
 
+bool isOfficeSection(const QString& name)
+{
+    for (const QLatin1String office : {section::SERVER, section::CONST, section::VAR, section::VARIABILE})
+        if (name.compare(office, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The largest receipt number of a series among the receipts still stored, cancelled ones too;
+// 0 when there is none.
+int64_t largestReceiptNumber(storage::Database& db, const QString& series)
+{
+    int64_t largest = 0;
+    for (const char* table : {"Chitante", "ChitAnul"}) {
+        if (!db.tableExists(table))
+            continue;
+        // Stored text is cut to the column's width: compare with the series as it was stored.
+        qsizetype width = series.size();
+        for (const storage::FieldDef& f : db.tableInfo(table).fields)
+            if (QString::fromStdString(f.name).compare(QLatin1String("SERIA"), Qt::CaseInsensitive) == 0)
+                width = f.width;
+        const storage::Value v = db.scalar(std::string("SELECT MAX(NR) AS XX FROM ") + table + " WHERE SERIA = ?",
+                                           {series.left(width).toStdString()});
+        if (!v.isNull())
+            largest = std::max(largest, v.toInt());
+    }
+    return largest;
+}
+
 } // namespace
 
 void Counters::ReseedCounters(storage::Database& db)
@@ -57,6 +87,25 @@ void Counters::ReseedCounters(storage::Database& db)
                     largest = std::max(largest, v.toInt());
             }
             if (!doc.setValue(section, QString(s.key->key), QString::number(largest + 1)))
+                return false;
+        }
+        // Each cashier's next receipt number goes above the largest of his series already used,
+        // so that a settings file that lost it never hands out a receipt number twice. A number
+        // set higher (a new receipt book) stays.
+        for (const QString& user : doc.sections()) {
+            if (isOfficeSection(user))
+                continue;
+            const QString series = doc.value(user, QString(keys::SERIA.key)).trimmed();
+            if (series.isEmpty())
+                continue;
+            const int64_t largest = largestReceiptNumber(db, series);
+            if (largest <= 0)
+                continue;
+            const QString stored = doc.value(user, QString(keys::CHIT.key)).trimmed();
+            const std::optional<int64_t> next = parseWhole(stored.isEmpty() ? QStringLiteral("1") : stored);
+            if (next && *next > largest)
+                continue;
+            if (!doc.setValue(user, QString(keys::CHIT.key), QString::number(largest + 1)))
                 return false;
         }
         return true;

@@ -91,6 +91,9 @@ inline constexpr SettingKey CFTAXAT{L("SERVER"), L("CFTAXAT")};
 inline constexpr SettingKey CFDINRA{L("SERVER"), L("CFDINRA"), K::YesNo};
 inline constexpr SettingKey BDDifNr{L("SERVER"), L("BDDifNr")};
 inline constexpr SettingKey BSDifNr{L("SERVER"), L("BSDifNr")};
+// [SERVER]: how many seconds a workstation waits for the data folder or this file held by
+// another one before it gives up naming the holder (base::kDefaultLockWait).
+inline constexpr SettingKey ASTEPTAREBLOCARE{L("SERVER"), L("ASTEPTAREBLOCARE"), K::Whole, L("30")};
 
 // [CONST]
 inline constexpr SettingKey VER23{L("CONST"), L("VER23"), K::Number, L("1")};

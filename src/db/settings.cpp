@@ -97,6 +97,23 @@ QString Settings::number(const SettingKey& k, const QString& qualifier) const
     return valid ? v : QString(k.defaultValue);
 }
 
+QString Settings::check() const
+{
+    if (const QString why = data_.check(); !why.isEmpty())
+        return why;
+    if (local_.path() != data_.path())
+        return local_.check();
+    return {};
+}
+
+std::chrono::milliseconds Settings::lockWait() const
+{
+    const std::optional<int64_t> seconds = parseWhole(number(keys::ASTEPTAREBLOCARE));
+    if (!seconds || *seconds < 1 || *seconds > 3600)
+        return base::kDefaultLockWait;
+    return std::chrono::seconds(*seconds);
+}
+
 bool Settings::initWhenEmpty(const SettingKey& k, const QString& qualifier)
 {
     const Resolved r = resolve(k, qualifier);

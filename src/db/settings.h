@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -61,6 +62,19 @@ public:
     // for text that is no number) × 10000; the stamp only grows. false when the
     // needed write failed.
     bool StampVersion(int versionNumber = base::edition::VersionNumber);
+
+    // "" when both files are missing or readable settings files; otherwise why one of them
+    // cannot be used (an existing empty or damaged file): the program must not go on with it.
+    QString check() const;
+
+    // How long a write waits for the lock another workstation holds.
+    void setLockWait(std::chrono::milliseconds wait)
+    {
+        data_.setLockWait(wait);
+        local_.setLockWait(wait);
+    }
+    // The office's lock wait, [SERVER] ASTEPTAREBLOCARE seconds (1 to 3600; the default otherwise).
+    std::chrono::milliseconds lockWait() const;
 
     ini::IniFile& dataFile() { return data_; }
     ini::IniFile& localFile() { return local_; }

@@ -4,7 +4,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // The resources live in a static library: nothing refers to them, so they must be registered by hand.
 static void registerDocumentTemplates()
@@ -92,18 +91,10 @@ bool ExtractTemplate(const QString& resource, const QString& type, const QString
     if (!in.open(QIODevice::ReadOnly))
         return failed(why, QStringLiteral("Programul nu poate citi modelul %1.").arg(resource));
     const QByteArray bytes = in.readAll();
-    QSaveFile out(path);
     // Never write in place: the rename is what makes the new template appear whole.
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return failed(why, writeFailure(path, out.errorString()));
-    if (out.write(bytes) != bytes.size()) {
-        const QString error = out.errorString();
-        out.cancelWriting();
+    QString error;
+    if (!base::WriteFileAtomically(path, bytes, &error))
         return failed(why, writeFailure(path, error));
-    }
-    if (!out.commit())
-        return failed(why, writeFailure(path, out.errorString()));
     return true;
 }
 

@@ -210,6 +210,10 @@ void StartupSequence::openData()
     db_ = &session_->database();
     settings_ = &session_->settings();
     counters_ = &session_->counters();
+    // An empty or damaged settings file is not a first start: going on would hand out
+    // counters and receipt numbers again from 1.
+    if (const QString damage = settings_->check(); !damage.isEmpty())
+        throw StartupError(damage.toStdString());
 }
 
 void StartupSequence::checkMaintenanceDay()

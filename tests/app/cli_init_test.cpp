@@ -95,3 +95,35 @@ TEST(CliInit, FailuresExitWithOneLine)
     EXPECT_TRUE(damaged.out.contains("packed Pag8.dbf"));
     EXPECT_TRUE(damaged.out.contains("packed CONFIRM.dbf"));
 }
+
+// A settings file that lost its content is damage, not a first start: init stops naming the file
+// and leaves it as it is, instead of starting every counter and receipt book again from 1.
+TEST(CliInit, DamagedSettingsFileStopsIt)
+{
+    QByteArray random(3072, Qt::Uninitialized);
+    quint32 x = 7;
+    for (char& c : random) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 24);
+    }
+    for (const QByteArray& damaged : {random, QByteArray()}) {
+        SCOPED_TRACE(damaged.size());
+        QTemporaryDir root;
+        const QString folder = root.filePath("Data");
+        ASSERT_EQ(init(folder).exitCode, 0);
+        const QString settings = folder + "/Lirma.set";
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(damaged), damaged.size());
+        file.close();
+
+        const CliRun run = init(folder);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith("lirma-cli: Fisierul de setari " + settings + " este deteriorat"))
+            << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1);
+        EXPECT_TRUE(linesStarting(run.out, "counter ").isEmpty());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), damaged);
+    }
+}

@@ -104,7 +104,7 @@ TEST_F(TForm1Test, RunsTheStartOnceThenTheMainWindowThenRemovesTheWorkFolders)
 
 TEST_F(TForm1Test, AFailedStartIsShownAndEndsWithoutTheMainWindow)
 {
-    ASSERT_TRUE(QDir().mkpath(data("Lirma.set"))); // no counter can be drawn
+    ASSERT_TRUE(QDir().mkpath(data("Lirma.set"))); // no settings file can be read
     bool mainWindow = false;
     TForm1 form(options(), [&] { mainWindow = true; });
 
@@ -113,7 +113,7 @@ TEST_F(TForm1Test, AFailedStartIsShownAndEndsWithoutTheMainWindow)
     ASSERT_EQ(user.messages().size(), 1u);
     EXPECT_EQ(user.messages().front().title, "Lirma 2024");
     EXPECT_EQ(user.messages().front().kind, ui::KindEroare);
-    EXPECT_TRUE(user.messages().front().text.contains("tables"));
+    EXPECT_TRUE(user.messages().front().text.contains(data("Lirma.set"))) << user.messages().front().text.toStdString();
     EXPECT_FALSE(exists("Temp"));
     EXPECT_FALSE(exists("TmpSQL"));
 }

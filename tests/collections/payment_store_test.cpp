@@ -242,6 +242,55 @@ TEST_F(PaymentStoreTest, RefusalsStoreNothing)
     EXPECT_EQ(wrongNumber->refusedEntry, RefusedEntry::Number);
 }
 
+// No receipt is stored without a series: a cashier without a receipt book, or a settings file
+// that lost its content (it reads as empty), is refused before anything is drawn or written.
+TEST_F(PaymentStoreTest, ReceiptWithoutASeriesIsRefused)
+{
+    addFirstTermScenario();
+    const QString settingsFile = db::settingsPathIn(folders.data);
+    auto fileBytes = [&] {
+        QFile f(settingsFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto expectRefused = [&](const QString& message) {
+        const QByteArray settingsBefore = fileBytes();
+        const auto before = tableBytes();
+        const size_t logged = log->Read(core::LogSource::General).size();
+        const auto r = pay(true, {});
+        EXPECT_EQ(r->outcome, PaymentOutcome::Refused);
+        EXPECT_EQ(r->title, texts::StoreTitle());
+        EXPECT_EQ(r->message, message) << r->message.toStdString();
+        EXPECT_EQ(tableBytes(), before);
+        EXPECT_EQ(fileBytes(), settingsBefore);
+        EXPECT_EQ(log->Read(core::LogSource::General).size(), logged);
+    };
+
+    ASSERT_TRUE(settings->WriteSetting("ANA", "SERIA", " "));
+    expectRefused(texts::NoReceiptSeries("ANA"));
+    // A transfer has a series of its own and is stored.
+    PaymentRequest transfer;
+    transfer.document = DocumentKind::Transfer;
+    transfer.typedNumber = 555;
+    const auto stored = pay(false, {{TypedAmount::Table::Impozite, 20, 50}}, transfer);
+    EXPECT_EQ(stored->outcome, PaymentOutcome::Stored) << stored->message.toStdString();
+    EXPECT_EQ(rows("SELECT DISTINCT SERIA FROM Chitante"), (Rows{{"O.P."}}));
+
+    // 3 KB of random bytes in place of the settings file: refused naming the damage.
+    QByteArray random(3072, Qt::Uninitialized);
+    quint32 x = 99;
+    for (char& c : random) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 24);
+    }
+    QFile f(settingsFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(random), random.size());
+    f.close();
+    const QString damage = settings->check();
+    EXPECT_TRUE(damage.contains(settingsFile)) << damage.toStdString();
+    expectRefused(damage);
+}
+
 TEST_F(PaymentStoreTest, RowsChangedSinceTheComputationStoreNothing)
 {
     addFirstTermScenario();

@@ -169,3 +169,44 @@ TEST_F(CountersTest, TwoProcessesDrawDistinctValues)
     EXPECT_TRUE(all.contains(2 * kDraws));
     EXPECT_EQ(Counters(path()).PeekId("SERVER", "IDCHIT"), QString::number(2 * kDraws + 1));
 }
+
+// A workstation that hangs holding the settings file's lock: a draw gives up naming it, hands
+// nothing out, and the next draw succeeds once the lock is free.
+TEST_F(CountersTest, DrawGivesUpWhenAnotherProcessKeepsTheLock)
+{
+    const QByteArray file = "[SERVER]\r\nIDCHIT=90\r\n";
+    writeBytes(path(), file);
+    int toParent[2], toChild[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toChild), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        lirma::ini::IniLock lock(path());
+        const char held = lock.acquire() ? 'y' : 'n';
+        (void)!::write(toParent[1], &held, 1);
+        char go;
+        (void)!::read(toChild[0], &go, 1);
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(toParent[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+
+    Counters counters(path());
+    counters.setLockWait(std::chrono::milliseconds(100));
+    try {
+        counters.NextId(keys::IDCHIT);
+        ADD_FAILURE() << "drawn while another process held the lock";
+    } catch (const CounterError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("(procesul %1)").arg(pid))) << e.what();
+    }
+    EXPECT_EQ(readBytes(path()), file);
+
+    ASSERT_EQ(::write(toChild[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(counters.NextId(keys::IDCHIT), "90");
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
+        ::close(fd);
+}

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 using namespace lirma::db;
 using lirma::storage::Database;
 using lirma::storage::FieldDef;
@@ -112,4 +114,41 @@ TEST_F(ReseedTest, UnwritableSettingsFileFailsAndChangesNothing)
     QFile::setPermissions(settingsPath(), QFile::ReadOwner);
     EXPECT_THROW(counters.ReseedCounters(db), CounterError);
     EXPECT_EQ(counter("IDGOS"), "100");
+}
+
+// A settings file that lost the cashiers' next receipt numbers (or holds one already used): the
+// re-seeding puts each above the largest number of his series still stored, so no receipt
+// number is handed out twice. A higher number (a new receipt book) stays.
+TEST_F(ReseedTest, ReceiptNumbersGoAboveTheLargestOfEachSeries)
+{
+    Database db(folder());
+    db.createTable("Chitante", {FieldDef::Decimal("IDCHIT", 10, 0), FieldDef::Decimal("IDANUL", 10, 0),
+                                FieldDef::Char("SERIA", 10), FieldDef::Decimal("NR", 10, 0)});
+    db.createTable("ChitAnul", {FieldDef::Decimal("IDCHIT", 10, 0), FieldDef::Char("SERIA", 10),
+                                FieldDef::Decimal("NR", 10, 0)});
+    const std::vector<std::tuple<int, const char*, int>> receipts = {
+        {1, "AB", 5}, {2, "AB", 17}, {3, "XY", 99}, {4, "LUNGASERIE", 40}, {5, "O.P.", 900}};
+    for (const auto& [id, series, nr] : receipts)
+        db.exec("INSERT INTO Chitante VALUES (?, 1, ?, ?)", {id, series, nr});
+    db.exec("INSERT INTO ChitAnul VALUES (6, 'AB', 20)"); // a cancelled receipt keeps its number
+
+    QFile file(settingsPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[SERVER]\r\nIDCHIT=1\r\n"
+               "[ANA]\r\nSERIA=AB\r\n"                 // lost: would hand out 1
+               "[ION]\r\nSERIA=XY\r\nCHIT=500\r\n"     // a new book: kept
+               "[GEO]\r\nSERIA=XY\r\nCHIT=99\r\n"      // already used
+               "[DAN]\r\nSERIA=ZZ\r\nCHIT=3\r\n"       // nothing stored in his series
+               "[EVA]\r\nSERIA=LUNGASERIE2\r\n"        // stored cut to the column's 10 characters
+               "[OPERATOR]\r\nNRINS=4\r\n");           // no receipt book
+    file.close();
+
+    Counters counters(settingsPath());
+    counters.ReseedCounters(db);
+    const std::vector<std::pair<const char*, QString>> expected = {
+        {"ANA", "21"}, {"ION", "500"}, {"GEO", "100"}, {"DAN", "3"}, {"EVA", "41"}, {"OPERATOR", "1"}};
+    for (const auto& [user, next] : expected)
+        EXPECT_EQ(counters.PeekId(keys::CHIT, user), next) << user;
+    EXPECT_EQ(counter("IDCHIT"), "7");
+    EXPECT_EQ(counters.NextId(keys::CHIT, "ANA"), "21");
 }

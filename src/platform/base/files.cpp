@@ -1,14 +1,16 @@
 #include "platform/base/files.h"
+#include "platform/base/atomic_file.h"
 #include "platform/base/installed_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace lirma::base {
@@ -128,33 +130,46 @@ QString MakeWorkFolder(const Folders& folders, const QString& name)
     return {};
 }
 
-bool CopyFileReplacing(const QString& source, const QString& destination)
+bool CopyFileReplacing(const QString& source, const QString& destination, QString* error)
 {
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     QFile in(source);
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(block.data(), block.size());
-        if (n < 0) {
-            out.cancelWriting();
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (out.write(block.constData(), n) != n) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    // commit() flushes, syncs and renames over the destination, or discards the temporary file.
-    if (!out.commit())
-        return false;
-    QFile::setPermissions(destination, in.permissions());
-    return true;
+        return fail(in.errorString());
+    ReplaceOptions options;
+    struct stat st {};
+    if (::fstat(in.handle(), &st) == 0)
+        options.mode = int(st.st_mode & 07777); // the copy gets the source's permissions
+    const ReplaceResult r = ReplaceFile(
+        toPath(destination),
+        [&](FileSink& sink) {
+            QByteArray block(64 * 1024, Qt::Uninitialized);
+            for (;;) {
+                const qint64 n = in.read(block.data(), block.size());
+                if (n < 0) {
+                    sink.fail(EIO, in.errorString().toStdString());
+                    return false;
+                }
+                if (n == 0)
+                    return true;
+                if (!sink.write(block.constData(), size_t(n)))
+                    return false;
+            }
+        },
+        options);
+    return r ? true : fail(QString::fromStdString(r.reason));
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const ReplaceResult r = ReplaceFile(toPath(path), std::string_view(bytes.constData(), size_t(bytes.size())));
+    if (!r && error)
+        *error = QString::fromStdString(r.reason);
+    return bool(r);
 }
 
 bool MoveFile(const QString& source, const QString& destination)

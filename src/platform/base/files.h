@@ -44,10 +44,15 @@ QString MakeWorkFolder(const Folders& folders, const QString& name);
 // file and the result is false.
 bool MoveFile(const QString& source, const QString& destination);
 
-// Copies a file over the destination through a temporary file beside it that
-// replaces the destination only once it is complete; false on any failure,
-// with the destination untouched.
-bool CopyFileReplacing(const QString& source, const QString& destination);
+// Copies a file over the destination through ReplaceFile (atomic_file.h): the
+// destination is replaced only once the copy is complete and verified; false
+// on any failure (`error`, when given, says why), with the destination untouched.
+bool CopyFileReplacing(const QString& source, const QString& destination, QString* error = nullptr);
+
+// Writes `bytes` over `path` (or creates it) through ReplaceFile: false on any
+// failure, the old file then untouched and `error` (when given) saying why
+// ("spatiu insuficient pe disc", ...).
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Deletes a folder with its content. Refuses (false, nothing deleted) any path
 // that is relative, is not strictly inside the program folder, or leads

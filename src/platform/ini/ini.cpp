@@ -2,9 +2,11 @@
 
 #include "platform/ini/cp1250.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "platform/base/files.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -35,6 +37,22 @@ QString msgNotVerified(const QString& path)
 {
     return QStringLiteral("Fisierul de setari %1 nu contine ce s-a scris in el").arg(path);
 }
+QString msgDamaged(const QString& path, const QString& why)
+{
+    return QStringLiteral("Fisierul de setari %1 este deteriorat (%2). Programul nu il foloseste si nu scrie "
+                          "peste el; refaceti-l din copia de siguranta.")
+        .arg(path, why);
+}
+QString msgLockedBy(const QString& path, const base::LockHolder& holder)
+{
+    if (!holder.known())
+        return QStringLiteral("Fisierul de setari %1 este blocat de alta statie; incercati din nou.").arg(path);
+    return QStringLiteral("Fisierul de setari %1 este blocat de statia %2 (procesul %3); incercati din nou.")
+        .arg(path, QString::fromStdString(holder.host), QString::number(holder.pid));
+}
+QString whyEmpty() { return QStringLiteral("fisierul este gol"); }
+QString whyBinary() { return QStringLiteral("contine octeti care nu sunt text"); }
+QString whyNoSection() { return QStringLiteral("nu are nicio sectiune [...]"); }
 QString msgBadEntry(const QString& section, const QString& key)
 {
     return QStringLiteral("Setarea [%1] %2 nu poate fi scrisa in fisier").arg(section, key);
@@ -157,6 +175,37 @@ std::optional<QString> IniDocument::find(const QString& section, const QString& 
     return std::nullopt;
 }
 
+std::vector<QString> IniDocument::sections() const
+{
+    std::vector<QString> names;
+    for (const Line& l : lines_) {
+        const Parsed p = parseLine(l.text);
+        if (p.kind != Parsed::Section || p.name.isEmpty())
+            continue;
+        if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return sameName(n, p.name); }))
+            names.push_back(p.name);
+    }
+    return names;
+}
+
+QString IniDocument::damageOf(const QByteArray& bytes)
+{
+    if (bytes.trimmed().isEmpty())
+        return whyEmpty();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        // Text in Windows-1250: no control bytes but tab and line ends (and a final end-of-file mark).
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n' && !(c == 0x1A && i == bytes.size() - 1))
+            return whyBinary();
+    }
+    for (const Line& l : fromBytes(bytes).lines_) {
+        const QByteArray t = l.text.trimmed();
+        if (t.startsWith('[') && t.indexOf(']') > 1)
+            return {};
+    }
+    return whyNoSection();
+}
+
 bool IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
     const QString sec = storedForm(section);
@@ -217,20 +266,27 @@ IniDocument IniFile::read(bool* ok) const
     QFile f(path_);
     if (!f.exists())
         return {};
-    if (!f.open(QIODevice::ReadOnly)) {
-        error_ = msgCannotRead(path_, f.errorString());
+    auto fail = [&](const QString& message) {
+        error_ = message;
         if (ok)
             *ok = false;
-        return {};
-    }
+        return IniDocument();
+    };
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(msgCannotRead(path_, f.errorString()));
     const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        error_ = msgCannotRead(path_, f.errorString());
-        if (ok)
-            *ok = false;
-        return {};
-    }
+    if (f.error() != QFileDevice::NoError)
+        return fail(msgCannotRead(path_, f.errorString()));
+    if (const QString why = IniDocument::damageOf(bytes); !why.isEmpty())
+        return fail(msgDamaged(path_, why));
     return IniDocument::fromBytes(bytes);
+}
+
+QString IniFile::check() const
+{
+    bool ok = true;
+    read(&ok);
+    return ok ? QString() : error_;
 }
 
 QString IniFile::value(const QString& section, const QString& key, const QString& defaultValue) const
@@ -253,7 +309,7 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
 
 bool IniFile::update(const std::function<bool(IniDocument&)>& change)
 {
-    IniLock lock(path_);
+    IniLock lock(path_, lockWait_);
     if (!lock.acquire()) {
         error_ = lock.errorString();
         return false;
@@ -281,18 +337,11 @@ bool IniFile::writeVerified(const QByteArray& bytes)
         return false;
     }
 
-    QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error_ = msgCannotWrite(path_, out.errorString());
-        return false;
-    }
-    if (out.write(bytes) != bytes.size()) {
-        error_ = msgCannotWrite(path_, out.errorString());
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        error_ = msgCannotWrite(path_, out.errorString());
+    // Written, synced and read back before it replaces the old file: a full disk leaves the
+    // old file as it was.
+    QString why;
+    if (!base::WriteFileAtomically(path_, bytes, &why)) {
+        error_ = msgCannotWrite(path_, why);
         return false;
     }
     QFile check(path_);
@@ -305,7 +354,10 @@ bool IniFile::writeVerified(const QByteArray& bytes)
 
 // --- IniLock -------------------------------------------------------------------------
 
-IniLock::IniLock(const QString& settingsPath) : lockPath_(lockPathFor(settingsPath)) {}
+IniLock::IniLock(const QString& settingsPath, std::chrono::milliseconds wait)
+    : settingsPath_(settingsPath), lockPath_(lockPathFor(settingsPath)), wait_(wait)
+{
+}
 
 IniLock::~IniLock()
 {
@@ -338,23 +390,26 @@ bool IniLock::lock(bool wait)
             return false;
         }
     }
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET; // l_start = l_len = 0: the whole file
-    int rc;
-    do {
-        rc = ::fcntl(fd_, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    const auto deadline = std::chrono::steady_clock::now() + (wait ? wait_ : std::chrono::milliseconds(0));
+    switch (base::LockRange(fd_, F_WRLCK, 0, 0, deadline)) { // the whole file
+    case base::LockResult::Locked:
+        break;
+    case base::LockResult::Busy:
+        error_ = msgLockedBy(settingsPath_, base::ReadLockHolder(fd_, 0));
+        return false;
+    case base::LockResult::Failed:
         error_ = msgCannotLock(lockPath_, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
+    base::RecordLockHolder(fd_, 0);
     held_ = true;
     return true;
 }
 
 void IniLock::release()
 {
+    if (fd_ >= 0 && held_)
+        (void)!::ftruncate(fd_, 0); // the holder's name goes with the lock
     if (fd_ >= 0)
         ::close(fd_); // closing the last descriptor drops the lock
     fd_ = -1;

@@ -491,12 +491,29 @@ Database::~Database() {
 
 const std::filesystem::path& Database::dataFolder() const { return impl_->folders.front()->folder(); }
 
+void Database::setLockTimeout(std::chrono::milliseconds wait) {
+    impl_->lockWait = wait;
+    for (auto& f : impl_->folders) f->setLockWait(wait);
+}
+
+std::chrono::milliseconds Database::lockTimeout() const { return impl_->lockWait; }
+
+LockTimeout::LockTimeout(std::string host, long pid)
+    : StorageError(Message(host, pid)), host_(std::move(host)), pid_(pid) {}
+
+std::string LockTimeout::Message(const std::string& host, long pid) {
+    if (host.empty() || pid <= 0) return "Baza de date este blocata de alta statie; incercati din nou.";
+    return "Baza de date este blocata de statia " + host + " (procesul " + std::to_string(pid) +
+           "); incercati din nou.";
+}
+
 void Database::registerFolder(const std::filesystem::path& folder, bool isPrivate) {
     if (impl_->inTx) throw StorageError("folders are registered outside transactions");
     std::error_code ec;
     for (auto& f : impl_->folders)
         if (std::filesystem::equivalent(f->folder(), folder, ec)) return;
     impl_->folders.push_back(std::make_unique<FolderStore>(folder, isPrivate));
+    impl_->folders.back()->setLockWait(impl_->lockWait);
     impl_->syncRegistrations(true);
 }
 

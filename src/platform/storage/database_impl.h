@@ -4,6 +4,8 @@
 #include "folder_store.h"
 #include "storage.h"
 
+#include "platform/base/file_lock.h"
+
 #include <sqlite3.h>
 
 #include <map>
@@ -20,6 +22,7 @@ struct Database::Impl {
     uint64_t epoch = 1;
     bool inTx = false;
     bool internalDdl = false;
+    std::chrono::milliseconds lockWait = base::kDefaultLockWait;
     // SQL name (lower case) -> the table its virtual table was declared over
     struct Registration {
         TableFile* table;

@@ -3,11 +3,12 @@
 #include "bulk_writing.h"
 #include "fault.h"
 
+#include "platform/base/atomic_file.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,46 +145,15 @@ void syncFolder(const std::filesystem::path& folder) {
 
 void replaceAtomically(const std::filesystem::path& target, std::string_view content, bool mustNotExist,
                        std::string_view trailer) {
-    std::random_device rd;
-    auto tmp = target;
-    tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
-    try {
-        File f(tmp, O_WRONLY | O_CREAT | O_TRUNC);
-        f.writeAt(0, content.data(), content.size());
-        if (!trailer.empty())
-            f.writeAt(content.size(), trailer.data(), trailer.size());
-        f.sync();
-    } catch (...) {
-        ::unlink(tmp.c_str());
-        throw;
-    }
-    fault::step();
-    if (mustNotExist) {
-        // link() fails when the target exists: no table created by another process is lost.
-        if (::link(tmp.c_str(), target.c_str()) != 0) {
-            int e = errno;
-            if ((e == EPERM || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS) && !std::filesystem::exists(target)) {
-                // No hard links on this file system (some network shares): the folder's
-                // write lock already keeps our own processes from racing here.
-                if (::rename(tmp.c_str(), target.c_str()) == 0) {
-                    syncFolder(target.parent_path());
-                    return;
-                }
-                e = errno;
-            }
-            ::unlink(tmp.c_str());
-            errno = e;
-            if (e == EEXIST) throw StorageError("table file " + target.string() + " already exists");
-            throw sysError("cannot create", target);
-        }
-        ::unlink(tmp.c_str());
-    } else if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        int e = errno;
-        ::unlink(tmp.c_str());
-        errno = e;
-        throw sysError("cannot replace", target);
-    }
-    syncFolder(target.parent_path());
+    base::ReplaceOptions options;
+    options.mustNotExist = mustNotExist;
+    options.sync = !bulkWriting();
+    options.step = [](base::ReplaceStep) { fault::step(); };
+    const base::ReplaceResult r = base::ReplaceFile(
+        target, [&](base::FileSink& sink) { return sink.write(content) && (trailer.empty() || sink.write(trailer)); }, options);
+    if (r) return;
+    if (mustNotExist && r.error == EEXIST) throw StorageError("table file " + target.string() + " already exists");
+    throw StorageError((mustNotExist ? "cannot create " : "cannot replace ") + target.string() + ": " + r.reason);
 }
 
 void removeFile(const std::filesystem::path& p) {

@@ -2,6 +2,8 @@
 
 #include "fault.h"
 
+#include "platform/base/file_lock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +16,9 @@ namespace {
 constexpr const char* kLockFile = "lirma.lck";
 constexpr const char* kJournalFile = "lirma.jnl";
 constexpr int kPending = 0, kReserved = 1, kShared = 2;
+constexpr int kWaiting = 3; // shared by the processes waiting for RESERVED
+// Who took the write lock last: the one to name when a wait for it gives up.
+constexpr off_t kHolderAt = 256;
 
 // Version area of the lock file.
 constexpr off_t kGenerationAt = 512;  // u64 generation, u64 catalog counter, u32 slot count
@@ -71,7 +76,7 @@ bool pread64All(int fd, void* buf, size_t n, off_t at) {
 } // namespace
 
 FolderStore::FolderStore(std::filesystem::path folder, bool isPrivate)
-    : folder_(std::move(folder)), private_(isPrivate) {
+    : folder_(std::move(folder)), private_(isPrivate), lockWait_(base::kDefaultLockWait) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder_, ec))
         throw StorageError("data folder " + folder_.string() + " does not exist");
@@ -141,18 +146,26 @@ TableFile* FolderStore::find(const std::string& sqlName) {
 // ---- locks --------------------------------------------------------------------------
 
 void FolderStore::lockByte(int byte, bool exclusive) {
-    struct flock fl {};
-    fl.l_type = short(exclusive ? F_WRLCK : F_RDLCK);
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
-    while (::fcntl(lockFd_, F_OFD_SETLKW, &fl) != 0) {
-        if (errno == EINTR) continue;
-        throw StorageError("cannot lock the data folder " + folder_.string() + ": " + std::strerror(errno));
+    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+    switch (base::LockRange(lockFd_, short(exclusive ? F_WRLCK : F_RDLCK), byte, 1, deadline,
+                            byte == kReserved ? kWaiting : -1)) {
+    case base::LockResult::Locked:
+        if (byte == kReserved && exclusive) base::RecordLockHolder(lockFd_, kHolderAt);
+        return;
+    case base::LockResult::Busy: {
+        // While this process holds the write lock itself it waits for readers, who leave no name.
+        base::LockHolder holder = base::ReadLockHolder(lockFd_, kHolderAt);
+        if (holder.isThisProcess()) holder = {};
+        throw LockTimeout(holder.host, holder.pid);
     }
+    case base::LockResult::Failed:
+        break;
+    }
+    throw StorageError("cannot lock the data folder " + folder_.string() + ": " + std::strerror(errno));
 }
 
 void FolderStore::unlockByte(int byte) {
+    if (byte == kReserved) base::ClearLockHolder(lockFd_, kHolderAt);
     struct flock fl {};
     fl.l_type = F_UNLCK;
     fl.l_whence = SEEK_SET;
@@ -170,7 +183,12 @@ void FolderStore::lockShared() {
     if (private_) return;
     for (;;) {
         lockByte(kPending, false);
-        lockByte(kShared, false);
+        try {
+            lockByte(kShared, false);
+        } catch (...) {
+            unlockByte(kPending);
+            throw;
+        }
         unlockByte(kPending);
         if (!journalExists()) break;
         // A writer died during its commit: roll its journal back first.
@@ -192,7 +210,12 @@ void FolderStore::unlockShared() {
 
 void FolderStore::takeExclusive() {
     lockByte(kPending, true);
-    lockByte(kShared, true);
+    try {
+        lockByte(kShared, true);
+    } catch (...) {
+        unlockByte(kPending);
+        throw;
+    }
 }
 
 void FolderStore::dropExclusive() {

@@ -4,15 +4,19 @@
 // Locking (byte locks on the lock file, per open file description):
 //   PENDING  (byte 0) taken by a committer to keep new readers out while it waits;
 //   RESERVED (byte 1) exclusive for the whole write transaction: one writer at a time;
-//   SHARED   (byte 2) shared by readers during a statement, exclusive while files are written.
+//   SHARED   (byte 2) shared by readers during a statement, exclusive while files are written;
+//   WAITING  (byte 3) shared by the writers waiting for RESERVED, so that they get their turn.
 // A commit writes the previous bytes of everything it will touch into the journal, syncs
 // it, writes the tables, syncs them, and deletes the journal: the deletion is the commit
 // point. A journal found without a live writer is rolled back.
+// No wait for a lock lasts longer than the lock wait: it then fails with LockTimeout naming the
+// holder of the write lock, which each writer records in the lock file when it takes the lock.
 #pragma once
 
 #include "file_io.h"
 #include "table_file.h"
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,6 +33,8 @@ public:
     ~FolderStore();
 
     const std::filesystem::path& folder() const { return folder_; }
+    // How long a lock wait may last before it fails with LockTimeout.
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
     bool isPrivate() const { return private_; }
 
     // Tables by lower-case SQL name. scan() reads the folder; it returns true when the
@@ -100,6 +106,7 @@ private:
 
     std::filesystem::path folder_;
     bool private_;
+    std::chrono::milliseconds lockWait_;
     int lockFd_ = -1;
     bool writing_ = false;
     bool reservedHeld_ = false;

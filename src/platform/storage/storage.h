@@ -2,6 +2,7 @@
 // The rest of the system talks to the data only through this header.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,21 @@ namespace lirma::storage {
 class StorageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Another workstation held the data folder's lock for longer than the lock wait. Nothing was
+// written; the same operation may succeed once the holder lets go.
+class LockTimeout : public StorageError {
+public:
+    LockTimeout(std::string host, long pid);
+    const std::string& host() const { return host_; } // "" when the holder is not known
+    long pid() const { return pid_; }
+    // The user's message: "Baza de date este blocata de statia HOST (procesul PID); incercati din nou."
+    static std::string Message(const std::string& host, long pid);
+
+private:
+    std::string host_;
+    long pid_;
 };
 
 // Column of a dBASE table. type: 'C' text, 'N' numeric, 'D' date (also read: 'L', 'F').
@@ -115,6 +131,11 @@ public:
     Database& operator=(const Database&) = delete;
 
     const std::filesystem::path& dataFolder() const;
+
+    // How long a statement or a transaction waits for a lock another process holds before it
+    // fails with LockTimeout (base::kDefaultLockWait unless set).
+    void setLockTimeout(std::chrono::milliseconds wait);
+    std::chrono::milliseconds lockTimeout() const;
 
     // A further folder (the temporary folder) whose tables are visible too. A private
     // folder belongs to this process only: no locks and no journal.

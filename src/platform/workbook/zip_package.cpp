@@ -1,5 +1,7 @@
 #include "platform/workbook/zip_package.h"
 
+#include "platform/base/atomic_file.h"
+
 #include <zip.h>
 
 #include <cstdio>
@@ -85,17 +87,23 @@ bool ZipPackage::read(const std::string& path, std::string* error)
 
 bool ZipPackage::write(const std::string& path, std::string* error) const
 {
-    // Written beside the destination under another name, then renamed over it.
-    std::string temp = path + ".part~";
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    int code = 0;
-    zip_t* za = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    // Built in memory, then written through the one way files are replaced: a full disk leaves
+    // the destination as it was.
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+    zip_t* za = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &zerr) : nullptr;
     if (!za) {
         if (error)
-            *error = "cannot create " + path + ": " + zipErrorText(code);
+            *error = "cannot create " + path + ": " + zip_error_strerror(&zerr);
+        if (buffer)
+            zip_source_free(buffer);
+        zip_error_fini(&zerr);
         return false;
     }
+    zip_error_fini(&zerr);
+    zip_source_keep(buffer); // still needed once the archive is closed
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(buffer, zip_source_free);
     for (const Part& part : parts_) {
         zip_source_t* src = zip_source_buffer(za, part.data.data(), part.data.size(), 0);
         if (!src || zip_file_add(za, part.name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
@@ -104,7 +112,6 @@ bool ZipPackage::write(const std::string& path, std::string* error) const
             if (error)
                 *error = std::string("cannot add ") + part.name + ": " + zip_strerror(za);
             zip_discard(za);
-            std::filesystem::remove(temp, ec);
             return false;
         }
     }
@@ -112,14 +119,26 @@ bool ZipPackage::write(const std::string& path, std::string* error) const
         if (error)
             *error = "cannot write " + path + ": " + zip_strerror(za);
         zip_discard(za);
-        std::filesystem::remove(temp, ec);
         return false;
     }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
+    std::string bytes;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    bool ok = zip_source_stat(buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(buffer) == 0;
+    if (ok) {
+        bytes.resize(size_t(st.size));
+        ok = zip_source_read(buffer, bytes.data(), st.size) == zip_int64_t(st.size);
+        zip_source_close(buffer);
+    }
+    if (!ok) {
         if (error)
-            *error = "cannot replace " + path + ": " + ec.message();
-        std::filesystem::remove(temp, ec);
+            *error = "cannot write " + path + ": " + zip_error_strerror(zip_source_error(buffer));
+        return false;
+    }
+    const base::ReplaceResult r = base::ReplaceFile(path, bytes);
+    if (!r) {
+        if (error)
+            *error = "cannot write " + path + ": " + r.reason;
         return false;
     }
     return true;

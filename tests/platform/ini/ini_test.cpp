@@ -274,3 +274,102 @@ TEST_F(IniFileTest, LockExcludesAnotherProcess)
     for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
         ::close(fd);
 }
+
+// What a settings file that lost its content looks like: never a file to start again from.
+TEST_F(IniFileTest, DamagedFileIsReportedAndNeverWrittenOver)
+{
+    QByteArray random(3072, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (char& c : random) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 24);
+    }
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString why;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "fisierul este gol"},
+        {"blank lines only", " \r\n\r\n", "fisierul este gol"},
+        {"random bytes", random, "contine octeti care nu sunt text"},
+        {"zeros", QByteArray(600, '\0'), "contine octeti care nu sunt text"},
+        {"text without a section", "IDGOS=41\r\nIDANUL=7\r\n", "nu are nicio sectiune"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path(), c.bytes);
+        EXPECT_FALSE(IniDocument::damageOf(c.bytes).isEmpty());
+        IniFile ini(path());
+        const QString damage = ini.check();
+        EXPECT_TRUE(damage.contains(path())) << damage.toStdString();
+        EXPECT_TRUE(damage.contains(c.why)) << damage.toStdString();
+        bool ok = true;
+        ini.read(&ok);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(ini.value("SERVER", "IDGOS", "d"), "d");
+        EXPECT_FALSE(ini.setValue("SERVER", "IDGOS", "42"));
+        EXPECT_EQ(ini.errorString(), damage);
+        EXPECT_EQ(readBytes(path()), c.bytes);
+    }
+    // Settings files as they come: a comment first, no final line end, an end-of-file mark.
+    for (const QByteArray good : {QByteArray("; Lirma\r\n[S]\r\nK=1"), QByteArray("[S]\nK=1\n\x1A")}) {
+        EXPECT_EQ(IniDocument::damageOf(good), "");
+        writeBytes(path(), good);
+        EXPECT_EQ(IniFile(path()).check(), "");
+    }
+    QFile::remove(path());
+    EXPECT_EQ(IniFile(path()).check(), "") << "a missing file is a first start";
+}
+
+TEST(IniDocument, SectionsInFileOrderEachOnce)
+{
+    const IniDocument doc = IniDocument::fromBytes("K=0\r\n[SERVER]\r\nA=1\r\n[Ana]\r\n;[X]\r\n[server]\r\n[ION]\r\n");
+    EXPECT_EQ(doc.sections(), (std::vector<QString>{"SERVER", "Ana", "ION"}));
+}
+
+TEST_F(IniFileTest, LockWaitEndsNamingTheHolderAndNothingIsWritten)
+{
+    writeBytes(path(), "[S]\r\nA=1\r\n");
+    int toParent[2], toChild[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toChild), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        IniLock lock(path());
+        const char held = lock.acquire() ? 'y' : 'n';
+        (void)!::write(toParent[1], &held, 1);
+        char go;
+        (void)!::read(toChild[0], &go, 1);
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(toParent[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const QString expected = QStringLiteral("Fisierul de setari %1 este blocat de statia %2 (procesul %3); "
+                                            "incercati din nou.")
+                                 .arg(path(), QString::fromLocal8Bit(host), QString::number(pid));
+
+    IniFile ini(path());
+    EXPECT_EQ(ini.lockWait(), std::chrono::seconds(30));
+    ini.setLockWait(std::chrono::milliseconds(100));
+    EXPECT_FALSE(ini.setValue("S", "A", "2"));
+    EXPECT_EQ(ini.errorString(), expected);
+    IniLock lock(path(), std::chrono::milliseconds(50));
+    EXPECT_FALSE(lock.acquire());
+    EXPECT_EQ(lock.errorString(), expected);
+    EXPECT_EQ(readBytes(path()), QByteArray("[S]\r\nA=1\r\n"));
+
+    ASSERT_EQ(::write(toChild[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(lock.acquire());
+    lock.release();
+    EXPECT_TRUE(ini.setValue("S", "A", "2")) << ini.errorString().toStdString();
+    EXPECT_EQ(readBytes(path()), QByteArray("[S]\r\nA=2\r\n"));
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
+        ::close(fd);
+}
