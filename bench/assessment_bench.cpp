@@ -61,11 +61,11 @@ struct AssessmentWorld {
         for (int i = 1; i <= kTaxpayers; ++i) {
             ids.push_back(i);
             const bool legal = rng.chance(3);
-            db->exec("INSERT INTO Gospodar (IDGOS, SATUL, ROL, NUMEP, CNP, NRPERS, TIP, SCCLAD, SCCC, SCTI, SCAUTO, SCTE, "
-                     "NOTAX) VALUES (?, ?, ?, ?, '', ?, ?, ?, 0, 0, 0, ?, 'NU')",
-                     {i, villages[rng.below(8)], std::to_string(i), "CONTRIBUABIL " + std::to_string(i),
-                      rng.between(1, 6), legal ? "JURIDICA" : "FIZICA", rng.chance(2) ? 100 : 0,
-                      rng.chance(5) ? 50 : 0});
+            db->exec(
+                "INSERT INTO Gospodar (IDGOS, SATUL, ROL, NUMEP, CNP, NRPERS, TIP, SCCLAD, SCCC, SCTI, SCAUTO, SCTE, "
+                "NOTAX) VALUES (?, ?, ?, ?, '', ?, ?, ?, 0, 0, 0, ?, 'NU')",
+                {i, villages[rng.below(8)], std::to_string(i), "CONTRIBUABIL " + std::to_string(i), rng.between(1, 6),
+                 legal ? "JURIDICA" : "FIZICA", rng.chance(2) ? 100 : 0, rng.chance(5) ? 50 : 0});
             // Land outside: a few categories and columns.
             db->exec("INSERT INTO Pag1 (IDGOS, L1A, L1C, L2B, L7D) VALUES (?, ?, ?, ?, ?)",
                      {i, rng.chance(60) ? rng.between(1, 30000) / 10000.0 : 0.0,
@@ -77,10 +77,11 @@ struct AssessmentWorld {
                       rng.chance(10) ? double(rng.between(100, 900)) : 0.0,
                       rng.chance(40) ? rng.between(1, 9000) / 10000.0 : 0.0,
                       rng.chance(15) ? rng.between(1, 5000) / 10000.0 : 0.0});
-            db->exec("INSERT INTO Pag5 (IDGOS, AUTO2, AUTO4, AUTO13, P30001, TRAC1, TBUC1) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                     {i, rng.chance(40) ? 1 : 0, rng.chance(15) ? 1 : 0, rng.chance(5) ? 1 : 0,
-                      rng.chance(2) ? rng.between(3000, 4500) : 0, rng.chance(5) ? rng.between(1800, 4000) : 0,
-                      rng.chance(5) ? 1 : 0});
+            db->exec(
+                "INSERT INTO Pag5 (IDGOS, AUTO2, AUTO4, AUTO13, P30001, TRAC1, TBUC1) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {i, rng.chance(40) ? 1 : 0, rng.chance(15) ? 1 : 0, rng.chance(5) ? 1 : 0,
+                 rng.chance(2) ? rng.between(3000, 4500) : 0, rng.chance(5) ? rng.between(1800, 4000) : 0,
+                 rng.chance(5) ? 1 : 0});
             db->exec("INSERT INTO Pag6 (IDGOS) VALUES (?)", {i});
             db->exec("INSERT INTO Pag7 (IDGOS, LIN2, LIN3) VALUES (?, ?, ?)",
                      {i, rng.chance(30) ? rng.between(1, 4) : 0, rng.chance(50) ? rng.between(1, 6) : 0});
@@ -91,14 +92,15 @@ struct AssessmentWorld {
             for (int b = 0; b < buildings; ++b) {
                 ++idclad;
                 const bool shop = legal || rng.chance(10);
-                db->exec("INSERT INTO Pag2 (IDGOS, IDCLAD, IDMANUAL, MIXTA, APT8, TIPC, ACTAGR, DATAEVAL, VALOAREN, "
-                         "DESTINATIE, ZONA, RANG, SUPRAFD, ANUL, CODMAT, CUUTIL, VALOAREJR, DATAIN, DATAVANZ, DATAOUT) "
-                         "VALUES (?, ?, ?, '', 'NU', ?, 'NU', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '2010-05-01', '1900-01-01', "
-                         "'1900-01-01')",
-                         {i, idclad, idclad, shop ? "N" : "R", rng.chance(50) ? "2021-03-01" : "2000-01-01",
-                          shop ? double(rng.between(50000, 900000)) : 0.0, rng.between(1, 2),
-                          std::string(1, char('A' + rng.below(4))), rng.between(2, 4), double(rng.between(20, 250)),
-                          rng.between(1950, 2020), rng.below(2), rng.chance(60) ? "DA" : "NU"});
+                db->exec(
+                    "INSERT INTO Pag2 (IDGOS, IDCLAD, IDMANUAL, MIXTA, APT8, TIPC, ACTAGR, DATAEVAL, VALOAREN, "
+                    "DESTINATIE, ZONA, RANG, SUPRAFD, ANUL, CODMAT, CUUTIL, VALOAREJR, DATAIN, DATAVANZ, DATAOUT) "
+                    "VALUES (?, ?, ?, '', 'NU', ?, 'NU', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '2010-05-01', '1900-01-01', "
+                    "'1900-01-01')",
+                    {i, idclad, idclad, shop ? "N" : "R", rng.chance(50) ? "2021-03-01" : "2000-01-01",
+                     shop ? double(rng.between(50000, 900000)) : 0.0, rng.between(1, 2),
+                     std::string(1, char('A' + rng.below(4))), rng.between(2, 4), double(rng.between(20, 250)),
+                     rng.between(1950, 2020), rng.below(2), rng.chance(60) ? "DA" : "NU"});
             }
         }
         tx.commit();

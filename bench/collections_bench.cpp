@@ -106,8 +106,8 @@ struct CollectionsWorld {
                 const int dator = rng.chance(25) ? rng.between(1, 2000) : (rng.chance(5) ? -rng.between(1, 100) : 0);
                 db->exec("INSERT INTO SoldCalc (IDRES, IDGOS, SATUL, ROL, GRUPA, SUMA, REST, REDUC, SCUTIRE, DATOR, "
                          "DEPOZ, MAJOR, TIP) VALUES (?, ?, '', '', ?, ?, ?, ?, 0, ?, ?, ?, 'M')",
-                         {++idres, id, grupa, suma, rest, suma / 10, dator > 0 ? dator : 0,
-                          dator < 0 ? -dator : 0, dator > 0 ? rng.between(0, dator / 5) : 0});
+                         {++idres, id, grupa, suma, rest, suma / 10, dator > 0 ? dator : 0, dator < 0 ? -dator : 0,
+                          dator > 0 ? rng.between(0, dator / 5) : 0});
             }
             if (rng.chance(10)) {
                 const int sumac = rng.between(10, 900);
@@ -124,7 +124,8 @@ struct CollectionsWorld {
             db->exec("INSERT INTO CodCL (IDCOD, GRUPA, CODCLF, CODCLJ, TIP) VALUES (?, ?, '07020101', '07020102', 'A')",
                      {++idcod, g});
         tx.commit();
-        for (const auto& r : db->query("SELECT IDGOS FROM SoldCalc GROUP BY IDGOS HAVING SUM(REST) > 0 AND SUM(DEPOZ) = 0").rows)
+        for (const auto& r :
+             db->query("SELECT IDGOS FROM SoldCalc GROUP BY IDGOS HAVING SUM(REST) > 0 AND SUM(DEPOZ) = 0").rows)
             debtors.push_back(r[0].toInt());
     }
 };

@@ -20,54 +20,62 @@ constexpr const char* kDatoriiColumns =
     "REST DECIMAL(6,0), REDUC DECIMAL(6,0), UM CHAR(8), CANT DECIMAL(9,4), REDUCP DECIMAL(6,0), "
     "SCUTIT DECIMAL(6,0), TIP CHAR(1), SUMA2 DECIMAL(6,0), RESTINI DECIMAL(6,0)";
 
-const std::vector<std::string> kVillages = {
-    "Poiana",       "Valea Mare", "Şesuri",  "Dealu Frumos", "Cireşu", "Izvoru",
-    "Măgura",       "Pădureni",   "Runcu",   "Stejaru",      "Ţarina", "Livezi"};
+const std::vector<std::string> kVillages = {"Poiana", "Valea Mare", "Şesuri", "Dealu Frumos", "Cireşu", "Izvoru",
+                                            "Măgura", "Pădureni",   "Runcu",  "Stejaru",      "Ţarina", "Livezi"};
 // Villages are not equally large: the first ones hold more taxpayers.
 const std::vector<int> kVillageWeights = {18, 14, 12, 10, 9, 8, 7, 6, 5, 4, 4, 3};
 
-const std::vector<std::string> kGroups = {
-    "IMPOZIT PE CLADIRI PERSOANE FIZICE", "IMPOZIT PE TEREN INTRAVILAN",
-    "IMPOZIT PE TEREN EXTRAVILAN",        "TAXA ASUPRA MIJLOACELOR DE TRANSPORT",
-    "TAXA SALUBRIZARE",                   "AMENZI",
-    "TAXA APA",                           "CHIRII SI CONCESIUNI",
-    "TAXE DIVERSE",                       "IMPOZIT PE CLADIRI PERSOANE JURIDICE"};
+const std::vector<std::string> kGroups = {"IMPOZIT PE CLADIRI PERSOANE FIZICE",
+                                          "IMPOZIT PE TEREN INTRAVILAN",
+                                          "IMPOZIT PE TEREN EXTRAVILAN",
+                                          "TAXA ASUPRA MIJLOACELOR DE TRANSPORT",
+                                          "TAXA SALUBRIZARE",
+                                          "AMENZI",
+                                          "TAXA APA",
+                                          "CHIRII SI CONCESIUNI",
+                                          "TAXE DIVERSE",
+                                          "IMPOZIT PE CLADIRI PERSOANE JURIDICE"};
 const std::vector<int> kGroupWeights = {22, 20, 18, 8, 14, 4, 6, 2, 4, 2};
 
 const std::vector<std::string> kSurnames = {
-    "Popescu", "Ionescu", "Munteanu", "Ţurcanu", "Dumitrescu", "Stoica",  "Lungu",
-    "Bălan",   "Moldovan", "Rusu",    "Oprea",   "Şerban",     "Ciobanu", "Matei",
-    "Constantin", "Nistor", "Pârvu",  "Toma",    "Văduva",     "Gheorghiu"};
-const std::vector<std::string> kFirstNames = {
-    "Ion", "Maria", "Gheorghe", "Elena", "Vasile", "Ana", "Ştefan", "Ioana", "Constantin",
-    "Mihaela", "Nicolae", "Floarea", "Dumitru", "Aurelia", "Petru", "Viorica"};
-const std::vector<std::string> kStreets = {
-    "Principală", "Şcolii", "Bisericii", "Morii", "Livezilor", "Păcii", "Florilor",
-    "Izvorului", "Gării", "Dealului"};
+    "Popescu", "Ionescu", "Munteanu", "Ţurcanu", "Dumitrescu", "Stoica", "Lungu", "Bălan", "Moldovan", "Rusu",
+    "Oprea",   "Şerban",  "Ciobanu",  "Matei",   "Constantin", "Nistor", "Pârvu", "Toma",  "Văduva",   "Gheorghiu"};
+const std::vector<std::string> kFirstNames = {"Ion",     "Maria",   "Gheorghe",   "Elena",   "Vasile",  "Ana",
+                                              "Ştefan",  "Ioana",   "Constantin", "Mihaela", "Nicolae", "Floarea",
+                                              "Dumitru", "Aurelia", "Petru",      "Viorica"};
+const std::vector<std::string> kStreets = {"Principală", "Şcolii",   "Bisericii", "Morii", "Livezilor",
+                                           "Păcii",      "Florilor", "Izvorului", "Gării", "Dealului"};
 const std::vector<std::string> kUnits = {"", "mp", "buc", "ha", "luna"};
 
-int weighted(Rng& rng, const std::vector<int>& weights) {
+int weighted(Rng& rng, const std::vector<int>& weights)
+{
     int total = 0;
-    for (int w : weights) total += w;
+    for (int w : weights)
+        total += w;
     int r = rng.below(total);
     for (size_t i = 0; i < weights.size(); ++i) {
-        if (r < weights[i]) return int(i);
+        if (r < weights[i])
+            return int(i);
         r -= weights[i];
     }
     return int(weights.size()) - 1;
 }
 
-std::string digits(Rng& rng, int n) {
+std::string digits(Rng& rng, int n)
+{
     std::string s;
-    for (int i = 0; i < n; ++i) s += char('0' + rng.below(10));
+    for (int i = 0; i < n; ++i)
+        s += char('0' + rng.below(10));
     return s;
 }
 
 // Day d (0-based) of 2024 as YYYY-MM-DD.
-std::string isoDay2024(int d) {
+std::string isoDay2024(int d)
+{
     static const int len[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int m = 0;
-    while (d >= len[m]) d -= len[m++];
+    while (d >= len[m])
+        d -= len[m++];
     char buf[16];
     std::snprintf(buf, sizeof buf, "2024-%02d-%02d", m + 1, d + 1);
     return buf;
@@ -82,18 +90,22 @@ struct Taxpayer {
 
 } // namespace
 
-std::string TableData::insertSql(const std::string& as) const {
+std::string TableData::insertSql(const std::string& as) const
+{
     size_t n = storage::parseColumnList(columns).size();
     std::string sql = "INSERT INTO " + (as.empty() ? name : as) + " VALUES (";
-    for (size_t i = 0; i < n; ++i) sql += i ? ", ?" : "?";
+    for (size_t i = 0; i < n; ++i)
+        sql += i ? ", ?" : "?";
     return sql + ")";
 }
 
-std::string TableData::createSql(const std::string& as) const {
+std::string TableData::createSql(const std::string& as) const
+{
     return "CREATE TABLE " + (as.empty() ? name : as) + " (" + columns + ")";
 }
 
-Commune generateCommune(uint64_t seed, int taxpayers, int debtRows) {
+Commune generateCommune(uint64_t seed, int taxpayers, int debtRows)
+{
     Rng rng(seed);
     Commune c;
     c.villages = kVillages;
@@ -116,7 +128,8 @@ Commune generateCommune(uint64_t seed, int taxpayers, int debtRows) {
         std::string cnp = t.legal ? digits(rng, 8) : std::string(1, char('1' + rng.below(2))) + digits(rng, 12);
         std::string street = "Str. " + kStreets[size_t(rng.below(int(kStreets.size())))];
         std::string address = "nr. " + std::to_string(rng.between(1, 400));
-        if (rng.chance(10)) address += ", bl. " + std::to_string(rng.between(1, 9)) + ", ap. " + std::to_string(rng.between(1, 40));
+        if (rng.chance(10))
+            address += ", bl. " + std::to_string(rng.between(1, 9)) + ", ap. " + std::to_string(rng.between(1, 40));
         auto exemption = [&]() -> Value { return rng.chance(4) ? Value(rng.chance(50) ? 100 : 50) : Value(0); };
         Params row{
             Value(t.idgos),

@@ -18,13 +18,14 @@ using storage::Value;
 class Rng {
 public:
     explicit Rng(uint64_t seed) : s_(seed) {}
-    uint64_t next() {
+    uint64_t next()
+    {
         uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    int below(int n) { return int(next() % uint64_t(n)); }     // 0 .. n-1
+    int below(int n) { return int(next() % uint64_t(n)); }          // 0 .. n-1
     int between(int lo, int hi) { return lo + below(hi - lo + 1); } // lo .. hi
     bool chance(int percent) { return below(100) < percent; }
 

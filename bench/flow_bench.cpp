@@ -94,8 +94,7 @@ QString cachedCommune(int taxpayers)
     std::fprintf(stderr, "flow: making the demo commune of %d taxpayers in %s\n", taxpayers, qPrintable(home));
     if (runCli({"--data", fresh + "/Data", "demo", "--taxpayers", QString::number(taxpayers), "--seed",
                 QString::number(kSeed)},
-               fresh)
-        != 0)
+               fresh) != 0)
         throw std::runtime_error("flow: lirma-cli demo failed");
     if (!QDir().rename(fresh, home))
         throw std::runtime_error("flow: cannot move the commune into the cache");
@@ -253,8 +252,8 @@ void BM_StorePayment(benchmark::State& state)
         request.user = QStringLiteral("MARIA");
         request.badge = QStringLiteral("L-MAR");
         request.documentDate = QDate(2024, 12, 20);
-        const auto r = collections::Pay(*w.db, *w.counters, *w.settings, w.admin, w.log.get(), id,
-                                        QDate(2024, 12, 20), true, {}, request);
+        const auto r = collections::Pay(*w.db, *w.counters, *w.settings, w.admin, w.log.get(), id, QDate(2024, 12, 20),
+                                        true, {}, request);
         (r && r->outcome == collections::PaymentOutcome::Stored) ? ++stored : ++other;
     }
     state.counters["stored"] = double(stored);

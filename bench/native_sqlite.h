@@ -25,7 +25,7 @@ public:
 
     storage::ResultSet query(std::string_view sql, const storage::Params& params = {});
     int64_t exec(std::string_view sql, const storage::Params& params = {}) { return query(sql, params).changes; }
-    void script(const std::string& sql); // DDL, BEGIN, COMMIT
+    void script(const std::string& sql);      // DDL, BEGIN, COMMIT
     std::string plan(const std::string& sql); // EXPLAIN QUERY PLAN, one line
 
 private:

@@ -64,11 +64,11 @@ struct RegisterWorld {
     {
         static const char* const villages[] = {"POIANA", "VALEA MARE", "SESURI", "DEALU FRUMOS",
                                                "CIRESU", "IZVORU",     "MAGURA", "PADURENI"};
-        static const char* const surnames[] = {"POPESCU", "IONESCU", "MUNTEANU", "TURCANU", "DUMITRESCU",
+        static const char* const surnames[] = {"POPESCU", "IONESCU", "MUNTEANU", "TURCANU",  "DUMITRESCU",
                                                "STOICA",  "LUNGU",   "BALAN",    "MOLDOVAN", "RUSU",
-                                               "OPREA",   "SERBAN",  "CIOBANU",  "MATEI",   "POPA"};
-        static const char* const names[] = {"ION", "MARIA", "GHEORGHE", "ELENA", "VASILE", "ANA",
-                                            "STEFAN", "IOANA", "NICOLAE", "DUMITRU"};
+                                               "OPREA",   "SERBAN",  "CIOBANU",  "MATEI",    "POPA"};
+        static const char* const names[] = {"ION", "MARIA",  "GHEORGHE", "ELENA",   "VASILE",
+                                            "ANA", "STEFAN", "IOANA",    "NICOLAE", "DUMITRU"};
         static const char* const streets[] = {"PRINCIPALA", "SCOLII", "BISERICII", "MORII", "LIVEZILOR"};
         bench::Rng rng(20240101);
         storage::Transaction tx(*db);

@@ -45,10 +45,9 @@ constexpr const char* kGroupSql =
     "SELECT GRUPA, COUNT(*), SUM(SUMA), SUM(REST) FROM Datorii GROUP BY GRUPA ORDER BY GRUPA";
 constexpr const char* kLookupGospodarSql = "SELECT * FROM Gospodar WHERE IDGOS = ?";
 constexpr const char* kLookupDatoriiSql = "SELECT * FROM Datorii WHERE IDGOS = ?";
-constexpr const char* kJoinSql =
-    "SELECT g.IDGOS, g.NUMEP, COUNT(*), SUM(d.SUMA), SUM(d.REST) "
-    "FROM Gospodar g JOIN Datorii d ON d.IDGOS = g.IDGOS "
-    "WHERE g.SATUL = ? GROUP BY g.IDGOS, g.NUMEP ORDER BY g.IDGOS";
+constexpr const char* kJoinSql = "SELECT g.IDGOS, g.NUMEP, COUNT(*), SUM(d.SUMA), SUM(d.REST) "
+                                 "FROM Gospodar g JOIN Datorii d ON d.IDGOS = g.IDGOS "
+                                 "WHERE g.SATUL = ? GROUP BY g.IDGOS, g.NUMEP ORDER BY g.IDGOS";
 constexpr const char* kUpdateSql = "UPDATE Datorii SET REST = ? WHERE IDGOS = ? AND IDDAT = ?";
 constexpr int kScanThreshold = 1000;
 
@@ -65,22 +64,28 @@ struct Options {
 using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-std::string formatTime(double seconds) {
+std::string formatTime(double seconds)
+{
     char buf[32];
-    if (seconds >= 1) std::snprintf(buf, sizeof buf, "%.2f s", seconds);
-    else if (seconds >= 1e-3) std::snprintf(buf, sizeof buf, "%.2f ms", seconds * 1e3);
-    else std::snprintf(buf, sizeof buf, "%.1f us", seconds * 1e6);
+    if (seconds >= 1)
+        std::snprintf(buf, sizeof buf, "%.2f s", seconds);
+    else if (seconds >= 1e-3)
+        std::snprintf(buf, sizeof buf, "%.2f ms", seconds * 1e3);
+    else
+        std::snprintf(buf, sizeof buf, "%.1f us", seconds * 1e6);
     return buf;
 }
 
-std::string formatSize(uintmax_t bytes) {
+std::string formatSize(uintmax_t bytes)
+{
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f MB", double(bytes) / (1024.0 * 1024.0));
     return buf;
 }
 
 // Both sides must give the same rows before their speed means anything.
-bool sameResult(const ResultSet& a, const ResultSet& b, std::string& why) {
+bool sameResult(const ResultSet& a, const ResultSet& b, std::string& why)
+{
     if (a.rows.size() != b.rows.size()) {
         why = std::to_string(a.rows.size()) + " rows against " + std::to_string(b.rows.size());
         return false;
@@ -97,8 +102,8 @@ bool sameResult(const ResultSet& a, const ResultSet& b, std::string& why) {
             if (!same && x.isReal() && y.isReal())
                 same = std::fabs(x.toReal() - y.toReal()) <= 1e-9 * std::max(1.0, std::fabs(y.toReal()));
             if (!same) {
-                why = "row " + std::to_string(r) + " column " + std::to_string(c) + ": '" + x.toText() +
-                      "' against '" + y.toText() + "'";
+                why = "row " + std::to_string(r) + " column " + std::to_string(c) + ": '" + x.toText() + "' against '" +
+                      y.toText() + "'";
                 return false;
             }
         }
@@ -126,7 +131,8 @@ struct World {
     void removeFolder();
 };
 
-void World::build() {
+void World::build()
+{
     int taxpayers = std::max(50, int(20000 * opt.scale));
     int debts = std::max(300, int(150000 * opt.scale));
     insertRows = std::max(100, int(10000 * opt.scale));
@@ -134,7 +140,8 @@ void World::build() {
     fs::path base = opt.dir.empty() ? fs::temp_directory_path() : opt.dir;
     fs::create_directories(base);
     std::string tmpl = (base / "lirma-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a folder under " + base.string());
+    if (!::mkdtemp(tmpl.data()))
+        throw std::runtime_error("cannot create a folder under " + base.string());
     root = tmpl;
     dataFolder = root / "data";
     nativeFile = root / "native.sqlite";
@@ -153,7 +160,8 @@ void World::build() {
             db.createTable(t->name, storage::parseColumnList(t->columns));
             Transaction tx(db);
             std::string sql = t->insertSql();
-            for (const auto& row : t->rows) db.exec(sql, row);
+            for (const auto& row : t->rows)
+                db.exec(sql, row);
             tx.commit();
         }
     }
@@ -167,7 +175,8 @@ void World::build() {
             db.script(t->createSql() + "; CREATE INDEX " + t->name + "_IDGOS ON " + t->name + "(IDGOS)");
             db.script("BEGIN");
             std::string sql = t->insertSql();
-            for (const auto& row : t->rows) db.exec(sql, row);
+            for (const auto& row : t->rows)
+                db.exec(sql, row);
             db.script("COMMIT");
         }
     }
@@ -175,7 +184,8 @@ void World::build() {
 
     uintmax_t dbfBytes = 0;
     for (auto& e : fs::directory_iterator(dataFolder))
-        if (e.path().extension() == ".dbf") dbfBytes += e.file_size();
+        if (e.path().extension() == ".dbf")
+            dbfBytes += e.file_size();
     std::printf("Bulk load: engine %s (%s of .dbf), native %s (%s)\n", formatTime(engineLoad).c_str(),
                 formatSize(dbfBytes).c_str(), formatTime(nativeLoad).c_str(),
                 formatSize(fs::file_size(nativeFile)).c_str());
@@ -196,14 +206,16 @@ void World::build() {
             n->script("PRAGMA cache_size=-" + std::to_string(opt.nativeCacheMb * 1024));
 
     Rng rng(opt.seed + 1);
-    for (int i = 0; i < 4096; ++i) lookupIds.push_back(rng.between(1, taxpayers));
+    for (int i = 0; i < 4096; ++i)
+        lookupIds.push_back(rng.between(1, taxpayers));
     for (int i = 0; i < 4096; ++i) {
         const Params& row = commune.datorii.rows[size_t(rng.below(debts))];
         updateKeys.emplace_back(row[1].toInt(), row[0].toInt());
     }
 }
 
-void World::verify() {
+void World::verify()
+{
     struct Check {
         const char* sql;
         Params params;
@@ -215,7 +227,8 @@ void World::verify() {
         {kLookupDatoriiSql, {Value(lookupIds[1])}},
         {kLookupDatoriiSql, {Value(int64_t(999999999))}},
     };
-    for (const auto& v : commune.villages) checks.push_back({kJoinSql, {Value(v)}});
+    for (const auto& v : commune.villages)
+        checks.push_back({kJoinSql, {Value(v)}});
     for (const auto& c : checks) {
         ResultSet a = engine->query(c.sql, c.params);
         ResultSet b = native->query(c.sql, c.params);
@@ -232,9 +245,11 @@ void World::verify() {
         std::string plan;
         try {
             size_t marks = 0;
-            for (const char* q = sql; *q; ++q) marks += *q == '?';
+            for (const char* q = sql; *q; ++q)
+                marks += *q == '?';
             ResultSet rs = engine->query(std::string("EXPLAIN QUERY PLAN ") + sql, Params(marks));
-            for (auto& row : rs.rows) plan += (plan.empty() ? "" : "; ") + row.back().toText();
+            for (auto& row : rs.rows)
+                plan += (plan.empty() ? "" : "; ") + row.back().toText();
         } catch (const std::exception& e) {
             plan = std::string("(") + e.what() + ")";
         }
@@ -243,12 +258,14 @@ void World::verify() {
     std::fflush(stdout);
 }
 
-void World::removeFolder() {
+void World::removeFolder()
+{
     engine.reset();
     otherEngine.reset();
     native.reset();
     otherNative.reset();
-    if (root.empty()) return;
+    if (root.empty())
+        return;
     if (opt.keep) {
         std::printf("Data kept in %s\n", root.c_str());
         return;
@@ -265,13 +282,16 @@ struct EngineSide {
     static constexpr const char* name = "engine";
     static Database& db() { return *world->engine; }
     static Database& other() { return *world->otherEngine; }
-    static void createInsertTable(const std::string& t) {
+    static void createInsertTable(const std::string& t)
+    {
         db().createTable(t, storage::parseColumnList(world->commune.datorii.columns));
     }
     static void dropInsertTable(const std::string& t) { db().dropTable(t); }
-    static void insertAll(const std::string& sql, int n) {
+    static void insertAll(const std::string& sql, int n)
+    {
         Transaction tx(db());
-        for (int i = 0; i < n; ++i) db().exec(sql, world->commune.datorii.rows[size_t(i)]);
+        for (int i = 0; i < n; ++i)
+            db().exec(sql, world->commune.datorii.rows[size_t(i)]);
         tx.commit();
     }
 };
@@ -280,47 +300,60 @@ struct NativeSide {
     static constexpr const char* name = "native";
     static NativeDb& db() { return *world->native; }
     static NativeDb& other() { return *world->otherNative; }
-    static void createInsertTable(const std::string& t) {
+    static void createInsertTable(const std::string& t)
+    {
         db().script(world->commune.datorii.createSql(t) + "; CREATE INDEX " + t + "_IDGOS ON " + t + "(IDGOS)");
     }
     static void dropInsertTable(const std::string& t) { db().script("DROP TABLE " + t); }
-    static void insertAll(const std::string& sql, int n) {
+    static void insertAll(const std::string& sql, int n)
+    {
         db().script("BEGIN");
-        for (int i = 0; i < n; ++i) db().exec(sql, world->commune.datorii.rows[size_t(i)]);
+        for (int i = 0; i < n; ++i)
+            db().exec(sql, world->commune.datorii.rows[size_t(i)]);
         db().script("COMMIT");
     }
 };
 
-template <class Side> void benchScan(benchmark::State& s) {
-    for (auto _ : s) benchmark::DoNotOptimize(Side::db().query(kScanSql, {Value(kScanThreshold)}));
+template <class Side> void benchScan(benchmark::State& s)
+{
+    for (auto _ : s)
+        benchmark::DoNotOptimize(Side::db().query(kScanSql, {Value(kScanThreshold)}));
 }
 
-template <class Side> void benchGroup(benchmark::State& s) {
-    for (auto _ : s) benchmark::DoNotOptimize(Side::db().query(kGroupSql));
+template <class Side> void benchGroup(benchmark::State& s)
+{
+    for (auto _ : s)
+        benchmark::DoNotOptimize(Side::db().query(kGroupSql));
 }
 
-template <class Side> void benchLookupGospodar(benchmark::State& s) {
+template <class Side> void benchLookupGospodar(benchmark::State& s)
+{
     size_t i = 0;
     for (auto _ : s) {
         ResultSet rs = Side::db().query(kLookupGospodarSql, {Value(world->lookupIds[i++ % world->lookupIds.size()])});
-        if (rs.size() != 1) s.SkipWithError("a taxpayer was not found");
+        if (rs.size() != 1)
+            s.SkipWithError("a taxpayer was not found");
     }
 }
 
-template <class Side> void benchLookupDatorii(benchmark::State& s) {
+template <class Side> void benchLookupDatorii(benchmark::State& s)
+{
     size_t i = 0;
     for (auto _ : s)
         benchmark::DoNotOptimize(
             Side::db().query(kLookupDatoriiSql, {Value(world->lookupIds[i++ % world->lookupIds.size()])}));
 }
 
-template <class Side> void benchJoin(benchmark::State& s) {
+template <class Side> void benchJoin(benchmark::State& s)
+{
     size_t i = 0;
     const auto& villages = world->commune.villages;
-    for (auto _ : s) benchmark::DoNotOptimize(Side::db().query(kJoinSql, {Value(villages[i++ % villages.size()])}));
+    for (auto _ : s)
+        benchmark::DoNotOptimize(Side::db().query(kJoinSql, {Value(villages[i++ % villages.size()])}));
 }
 
-template <class Side> void benchInsert(benchmark::State& s) {
+template <class Side> void benchInsert(benchmark::State& s)
+{
     for (auto _ : s) {
         s.PauseTiming();
         std::string table = "Ins" + std::to_string(++world->tableSerial);
@@ -334,18 +367,21 @@ template <class Side> void benchInsert(benchmark::State& s) {
     }
 }
 
-template <class Side> void benchUpdate(benchmark::State& s) {
+template <class Side> void benchUpdate(benchmark::State& s)
+{
     size_t i = 0;
     for (auto _ : s) {
         auto [idgos, iddat] = world->updateKeys[i % world->updateKeys.size()];
         int64_t changed = Side::db().exec(kUpdateSql, {Value(int64_t(i % 1000)), Value(idgos), Value(iddat)});
         ++i;
-        if (changed != 1) s.SkipWithError("the update did not change exactly one row");
+        if (changed != 1)
+            s.SkipWithError("the update did not change exactly one row");
     }
 }
 
 // Another workstation commits one row, then this one looks a taxpayer's debts up.
-template <class Side> void benchLookupAfterOtherCommit(benchmark::State& s) {
+template <class Side> void benchLookupAfterOtherCommit(benchmark::State& s)
+{
     size_t i = 0;
     for (auto _ : s) {
         s.PauseTiming();
@@ -371,12 +407,13 @@ struct PairDef {
     int64_t iterations = 0;
 };
 
-std::vector<PairDef> pairs() {
+std::vector<PairDef> pairs()
+{
     std::string rows = std::to_string(world->commune.datorii.rows.size());
     std::string taxpayers = std::to_string(world->commune.gospodar.rows.size());
     return {
-        {"scan_filter", "full scan, COUNT/SUM(SUMA) WHERE REST > ? (Datorii " + rows + ")", 3,
-         benchScan<EngineSide>, benchScan<NativeSide>},
+        {"scan_filter", "full scan, COUNT/SUM(SUMA) WHERE REST > ? (Datorii " + rows + ")", 3, benchScan<EngineSide>,
+         benchScan<NativeSide>},
         {"group_by", "SUM ... GROUP BY GRUPA (Datorii " + rows + ")", 3, benchGroup<EngineSide>,
          benchGroup<NativeSide>},
         {"lookup_gospodar", "lookup Gospodar by IDGOS (" + taxpayers + " rows), one statement", 2,
@@ -386,8 +423,7 @@ std::vector<PairDef> pairs() {
         {"join", "join Gospodar-Datorii on IDGOS, one village", 2, benchJoin<EngineSide>, benchJoin<NativeSide>},
         {"insert", "insert " + std::to_string(world->insertRows) + " rows in one transaction (fresh table)", 0,
          benchInsert<EngineSide>, benchInsert<NativeSide>, 12},
-        {"update_durable", "one-row UPDATE, durable commit", 3, benchUpdate<EngineSide>, benchUpdate<NativeSide>,
-         60},
+        {"update_durable", "one-row UPDATE, durable commit", 3, benchUpdate<EngineSide>, benchUpdate<NativeSide>, 60},
         {"lookup_after_commit", "lookup Datorii after another connection committed", 0,
          benchLookupAfterOtherCommit<EngineSide>, benchLookupAfterOtherCommit<NativeSide>, 20},
     };
@@ -400,23 +436,32 @@ public:
     std::map<std::string, double> secondsPerOp;
     std::map<std::string, std::string> errors;
 
-    void ReportRuns(const std::vector<Run>& runs) override {
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
+            if (r.run_type != Run::RT_Iteration)
+                continue;
             std::string name = r.benchmark_name();
-            if (auto cut = name.find("/min_time"); cut != std::string::npos) name.resize(cut);
-            if (auto cut = name.find("/iterations"); cut != std::string::npos) name.resize(cut);
-            if (auto cut = name.find("/real_time"); cut != std::string::npos) name.resize(cut);
-            if (r.error_occurred) errors[name] = r.error_message;
-            else if (r.iterations > 0) secondsPerOp[name] = r.real_accumulated_time / double(r.iterations);
+            if (auto cut = name.find("/min_time"); cut != std::string::npos)
+                name.resize(cut);
+            if (auto cut = name.find("/iterations"); cut != std::string::npos)
+                name.resize(cut);
+            if (auto cut = name.find("/real_time"); cut != std::string::npos)
+                name.resize(cut);
+            if (r.error_occurred)
+                errors[name] = r.error_message;
+            else if (r.iterations > 0)
+                secondsPerOp[name] = r.real_accumulated_time / double(r.iterations);
         }
     }
 };
 
-void printSummary(const std::vector<PairDef>& defs, const CollectingReporter& rep) {
+void printSummary(const std::vector<PairDef>& defs, const CollectingReporter& rep)
+{
     char scale[32] = "full size";
-    if (world->opt.scale != 1.0) std::snprintf(scale, sizeof scale, "scale %g", world->opt.scale);
+    if (world->opt.scale != 1.0)
+        std::snprintf(scale, sizeof scale, "scale %g", world->opt.scale);
     std::printf("\nEngine against native SQLite, real time per operation (%s, SQLite %s)\n", scale,
                 sqlite3_libversion());
     std::printf("%-66s %11s %11s %8s %7s  %s\n", "operation", "engine", "native", "ratio", "target", "result");
@@ -436,7 +481,8 @@ void printSummary(const std::vector<PairDef>& defs, const CollectingReporter& re
         if (p.target > 0) {
             std::snprintf(target, sizeof target, "%.0fx", p.target);
             result = ratio <= p.target ? "OK" : "MISSED";
-            if (ratio > p.target) ++missed;
+            if (ratio > p.target)
+                ++missed;
         }
         std::printf("%-66s %11s %11s %7.2fx %7s  %s\n", p.title.c_str(), formatTime(ei->second).c_str(),
                     formatTime(ni->second).c_str(), ratio, target, result);
@@ -444,9 +490,11 @@ void printSummary(const std::vector<PairDef>& defs, const CollectingReporter& re
     std::printf("%s\n", missed ? (std::to_string(missed) + " target(s) missed").c_str() : "All targets met.");
 }
 
-bool takeOption(const char* arg, const char* name, std::string& value) {
+bool takeOption(const char* arg, const char* name, std::string& value)
+{
     size_t n = std::strlen(name);
-    if (std::strncmp(arg, name, n) != 0) return false;
+    if (std::strncmp(arg, name, n) != 0)
+        return false;
     if (arg[n] == '=') {
         value = arg + n + 1;
         return true;
@@ -460,24 +508,34 @@ bool takeOption(const char* arg, const char* name, std::string& value) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Options opt;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         std::string v;
-        if (takeOption(argv[i], "--scale", v)) opt.scale = std::stod(v);
-        else if (takeOption(argv[i], "--min-time", v)) opt.minTime = std::stod(v);
-        else if (takeOption(argv[i], "--iterations", v)) opt.iterations = std::stoll(v);
-        else if (takeOption(argv[i], "--dir", v)) opt.dir = v;
-        else if (takeOption(argv[i], "--seed", v)) opt.seed = std::stoull(v);
-        else if (takeOption(argv[i], "--keep", v)) opt.keep = true;
-        else if (takeOption(argv[i], "--native-cache-mb", v)) opt.nativeCacheMb = std::stoi(v);
-        else rest.push_back(argv[i]);
+        if (takeOption(argv[i], "--scale", v))
+            opt.scale = std::stod(v);
+        else if (takeOption(argv[i], "--min-time", v))
+            opt.minTime = std::stod(v);
+        else if (takeOption(argv[i], "--iterations", v))
+            opt.iterations = std::stoll(v);
+        else if (takeOption(argv[i], "--dir", v))
+            opt.dir = v;
+        else if (takeOption(argv[i], "--seed", v))
+            opt.seed = std::stoull(v);
+        else if (takeOption(argv[i], "--keep", v))
+            opt.keep = true;
+        else if (takeOption(argv[i], "--native-cache-mb", v))
+            opt.nativeCacheMb = std::stoi(v);
+        else
+            rest.push_back(argv[i]);
     }
     int bargc = int(rest.size());
     rest.push_back(nullptr);
     benchmark::Initialize(&bargc, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(bargc, rest.data())) return 1;
+    if (benchmark::ReportUnrecognizedArguments(bargc, rest.data()))
+        return 1;
 
     World w;
     w.opt = opt;
@@ -493,9 +551,12 @@ int main(int argc, char** argv) {
                 std::string name = std::string(p.key) + (side ? "/native" : "/engine");
                 auto* b = benchmark::RegisterBenchmark(name.c_str(), side ? p.native : p.engine);
                 b->UseRealTime()->Unit(benchmark::kMicrosecond);
-                if (opt.iterations > 0) b->Iterations(opt.iterations);
-                else if (p.iterations > 0) b->Iterations(p.iterations);
-                else b->MinTime(opt.minTime);
+                if (opt.iterations > 0)
+                    b->Iterations(opt.iterations);
+                else if (p.iterations > 0)
+                    b->Iterations(p.iterations);
+                else
+                    b->MinTime(opt.minTime);
             }
         }
         CollectingReporter reporter(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular

@@ -28,4 +28,4 @@ private:
     std::unique_ptr<TContor> contor_;
 };
 
-}  // namespace lirma::app
+} // namespace lirma::app

@@ -12,8 +12,7 @@ namespace lirma::app {
 
 namespace {
 
-MainCommand button(const char* name, const char* caption, const char* hint, core::Gate gate,
-                   CommandAction action = {})
+MainCommand button(const char* name, const char* caption, const char* hint, core::Gate gate, CommandAction action = {})
 {
     return {caption, gate, std::move(action), name, hint};
 }
@@ -39,8 +38,7 @@ std::vector<MainCommand> MainCommands()
         button("MBut2", "Liste si Formulare", "Diverse rapoarte.", Gate::Everyone),
         button("MButAdm", kAdminCommand, "Administrare program.", Gate::AdminAction),
         button("UtilBut", "Utilitare", "Utilitare program.", Gate::Everyone),
-        button("ToolButton1", "Iesire", "Inchide programul.", Gate::Everyone,
-               [](TForm3& f) { f.ToolButton1Click(); }),
+        button("ToolButton1", "Iesire", "Inchide programul.", Gate::Everyone, [](TForm3& f) { f.ToolButton1Click(); }),
 
         // Menu "Utilitare". The template entries go under kTemplateMenuPath, after
         // "Compara Terenurile cu Registrul Agricol".

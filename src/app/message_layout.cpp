@@ -6,7 +6,8 @@ namespace lirma::app {
 
 using namespace lirma::ui;
 
-MessageStyle styleOfKind(int kind) {
+MessageStyle styleOfKind(int kind)
+{
     switch (kind) {
     case KindAtentie:
         return {QStringLiteral("Atentie !"), QColor(183, 177, 138), QColor(56, 54, 35), MessageIcon::Warning};
@@ -19,7 +20,8 @@ MessageStyle styleOfKind(int kind) {
     }
 }
 
-const std::vector<PlacedButton>& allButtons() {
+const std::vector<PlacedButton>& allButtons()
+{
     static const std::vector<PlacedButton> buttons = {
         {QStringLiteral("BE1"), QStringLiteral("DA"), BtnDa, ReplyDa},
         {QStringLiteral("BE2"), QStringLiteral("NU"), BtnNu, ReplyNu},
@@ -29,23 +31,28 @@ const std::vector<PlacedButton>& allButtons() {
     return buttons;
 }
 
-ButtonPlan planButtons(int mask) {
+ButtonPlan planButtons(int mask)
+{
     ButtonPlan plan;
     for (const PlacedButton& b : allButtons())
-        if (mask & b.bit) plan.buttons.push_back(b);
+        if (mask & b.bit)
+            plan.buttons.push_back(b);
     const int n = int(plan.buttons.size());
-    if (n == 0) return plan;
+    if (n == 0)
+        return plan;
     const int gap = (kButtonRowWidth - kButtonWidth * n) / (n + 1);
-    for (int k = 1; k <= n; ++k) plan.buttons[k - 1].x = gap * k + kButtonWidth * (k - 1);
+    for (int k = 1; k <= n; ++k)
+        plan.buttons[k - 1].x = gap * k + kButtonWidth * (k - 1);
     plan.defaultCode = plan.buttons.front().code;
     return plan;
 }
 
-QString messageLines(const QString& text) {
+QString messageLines(const QString& text)
+{
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return lines;
 }
 
-}  // namespace lirma::app
+} // namespace lirma::app

@@ -27,8 +27,7 @@ QString canonicalFolder(const QString& folder)
 
 SingleInstance::SingleInstance(const QString& programFolder, QObject* parent)
     : QObject(parent), folder_(canonicalFolder(programFolder))
-{
-}
+{}
 
 SingleInstance::~SingleInstance()
 {
@@ -36,10 +35,7 @@ SingleInstance::~SingleInstance()
         server_->close();
 }
 
-QString SingleInstance::lockFileName()
-{
-    return QStringLiteral("Lirma.lock");
-}
+QString SingleInstance::lockFileName() { return QStringLiteral("Lirma.lock"); }
 
 QString SingleInstance::serverName(const QString& programFolder)
 {

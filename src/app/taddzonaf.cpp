@@ -20,8 +20,7 @@ namespace lirma::app {
 
 namespace t = core::admintext;
 
-TAddZonaF::TAddZonaF(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TAddZonaF::TAddZonaF(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("TAddZonaF");
     setWindowTitle(t::ZoneDialogCaption());

@@ -13,17 +13,13 @@
 namespace lirma::app {
 
 namespace {
-void giveLoopATurn() {
-    QCoreApplication::processEvents();
-}
-}  // namespace
+void giveLoopATurn() { QCoreApplication::processEvents(); }
+} // namespace
 
-QString TContor::stopCaption() {
-    return QStringLiteral("Opreste");
-}
+QString TContor::stopCaption() { return QStringLiteral("Opreste"); }
 
-TContor::TContor(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TContor::TContor(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
     setObjectName("TContor");
     setWindowTitle(QStringLiteral("Contor"));
     // Modal while shown: the rest is blocked anyway, and "Opreste" must stay usable even when the
@@ -56,60 +52,59 @@ TContor::TContor(QWidget* parent)
     connect(stop_, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
 }
 
-void TContor::setText(const QString& text) {
-    descr_->setText(text);
-}
+void TContor::setText(const QString& text) { descr_->setText(text); }
 
-QString TContor::text() const {
-    return descr_->text();
-}
+QString TContor::text() const { return descr_->text(); }
 
-void TContor::setMaximum(int maximum) {
+void TContor::setMaximum(int maximum)
+{
     const int position = std::min(bar_->value(), std::max(0, maximum));
     bar_->setMaximum(std::max(0, maximum));
     bar_->setValue(position);
 }
 
-int TContor::maximum() const {
-    return bar_->maximum();
-}
+int TContor::maximum() const { return bar_->maximum(); }
 
-void TContor::setPosition(int position) {
-    bar_->setValue(std::clamp(position, 0, bar_->maximum()));
-}
+void TContor::setPosition(int position) { bar_->setValue(std::clamp(position, 0, bar_->maximum())); }
 
-int TContor::position() const {
-    return bar_->value();
-}
+int TContor::position() const { return bar_->value(); }
 
-void TContor::begin(bool stoppable) {
+void TContor::begin(bool stoppable)
+{
     bar_->setValue(0);
     giveLoopATurn();
     stop_->setVisible(stoppable);
     stopRequested_ = false;
-    if (isVisible()) return;  // a nested Begin only resets; the first one's window stays remembered
+    if (isVisible())
+        return; // a nested Begin only resets; the first one's window stays remembered
 
     remembered_ = QApplication::activeWindow();
-    if (remembered_ == this) remembered_ = nullptr;
+    if (remembered_ == this)
+        remembered_ = nullptr;
     if (remembered_) {
         remembered_->setEnabled(false);
         remembered_->setCursor(Qt::WaitCursor);
     }
     QScreen* screen = remembered_ ? remembered_->screen() : QGuiApplication::primaryScreen();
-    if (screen) move(screen->availableGeometry().center() - rect().center());
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
     show();
     raise();
     giveLoopATurn();
 }
 
-void TContor::Step() {
-    if (bar_->value() >= bar_->maximum()) return;
+void TContor::Step()
+{
+    if (bar_->value() >= bar_->maximum())
+        return;
     bar_->setValue(bar_->value() + 1);
     giveLoopATurn();
 }
 
-void TContor::End() {
-    if (!isVisible()) return;
+void TContor::End()
+{
+    if (!isVisible())
+        return;
     hide();
     giveLoopATurn();
     if (remembered_) {
@@ -124,4 +119,4 @@ void TContor::End() {
     remembered_ = nullptr;
 }
 
-}  // namespace lirma::app
+} // namespace lirma::app

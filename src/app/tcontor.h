@@ -55,4 +55,4 @@ private:
     bool stopRequested_ = false;
 };
 
-}  // namespace lirma::app
+} // namespace lirma::app

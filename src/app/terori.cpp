@@ -26,21 +26,26 @@ constexpr int kIconSize = 32;
 constexpr int kTextLeft = 58;
 constexpr int kButtonHeight = 25;
 
-QStyle::StandardPixmap pixmapOf(MessageIcon icon) {
+QStyle::StandardPixmap pixmapOf(MessageIcon icon)
+{
     switch (icon) {
-    case MessageIcon::Warning: return QStyle::SP_MessageBoxWarning;
-    case MessageIcon::Information: return QStyle::SP_MessageBoxInformation;
-    case MessageIcon::Question: return QStyle::SP_MessageBoxQuestion;
-    case MessageIcon::Critical: return QStyle::SP_MessageBoxCritical;
+    case MessageIcon::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case MessageIcon::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case MessageIcon::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    case MessageIcon::Critical:
+        return QStyle::SP_MessageBoxCritical;
     }
     return QStyle::SP_MessageBoxCritical;
 }
-}  // namespace
+} // namespace
 
 TErori::TErori(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+{
     setObjectName("TErori");
     setModal(true);
 
@@ -74,7 +79,8 @@ TErori::TErori(QWidget* parent)
     }
 }
 
-bool TErori::prepare(const QString& title, const QString& text, int buttons, int kind) {
+bool TErori::prepare(const QString& title, const QString& text, int buttons, int kind)
+{
     code_ = lirma::ui::ReplyRenunt;
     title_->setText(title);
     text_->setText(messageLines(text));
@@ -104,7 +110,8 @@ bool TErori::prepare(const QString& title, const QString& text, int buttons, int
     return plan.shown();
 }
 
-void TErori::arrange() {
+void TErori::arrange()
+{
     const int textWidth = kWidth - kTextLeft - 14;
     const int textHeight = std::max(kIconSize, text_->heightForWidth(textWidth));
     topBand_->setGeometry(0, 0, kWidth, kBandHeight);
@@ -119,13 +126,16 @@ void TErori::arrange() {
     setFixedSize(kWidth, y + kBottomBandHeight);
 }
 
-int TErori::Show(const QString& title, const QString& text, int buttons, int kind) {
-    if (!prepare(title, text, buttons, kind)) return lirma::ui::ReplyRenunt;
+int TErori::Show(const QString& title, const QString& text, int buttons, int kind)
+{
+    if (!prepare(title, text, buttons, kind))
+        return lirma::ui::ReplyRenunt;
     QWidget* over = QApplication::activeWindow();
     QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    if (screen) move(screen->availableGeometry().center() - rect().center());
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
     exec();
     return code_;
 }
 
-}  // namespace lirma::app
+} // namespace lirma::app

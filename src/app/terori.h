@@ -11,7 +11,7 @@ class QPushButton;
 namespace lirma::ui {
 class GradientPanel;
 class WrappedText;
-}  // namespace lirma::ui
+} // namespace lirma::ui
 
 namespace lirma::app {
 
@@ -51,4 +51,4 @@ private:
     int code_ = 2;
 };
 
-}  // namespace lirma::app
+} // namespace lirma::app

@@ -22,8 +22,7 @@ namespace lirma::app {
 namespace t = core::admintext;
 using core::UsersAdmin;
 
-TFAddUser::TFAddUser(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TFAddUser::TFAddUser(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("TFAddUser");
     setWindowTitle(t::UserDialogCaption());

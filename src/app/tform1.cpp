@@ -34,10 +34,7 @@ QLabel* titleLabel(QWidget* parent, const char* name, const QColor& color, int x
 
 } // namespace
 
-QString TForm1::Caption()
-{
-    return base::edition::AppTitle() + QStringLiteral(" - Initializare");
-}
+QString TForm1::Caption() { return base::edition::AppTitle() + QStringLiteral(" - Initializare"); }
 
 TForm1::TForm1(StartupSequence::Options options, std::function<void()> showMainWindow, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),

@@ -38,10 +38,7 @@ const QString kLoggedInMark = QStringLiteral("  >> ");
 constexpr int kNameMax = 32;
 constexpr int kBandHeight = 84;
 
-QString topOf(const QString& path)
-{
-    return path.section(QLatin1String(kPathSeparator), 0, 0);
-}
+QString topOf(const QString& path) { return path.section(QLatin1String(kPathSeparator), 0, 0); }
 
 QString parentOf(const QString& path)
 {
@@ -73,16 +70,14 @@ QIcon iconOf(const QString& name)
 } // namespace
 
 TForm3::TForm3(const base::Folders& folders, std::vector<MainCommand> commands, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      folders_(folders),
-      login_(folders.data.toStdString())
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      folders_(folders), login_(folders.data.toStdString())
 {
     setObjectName("TForm3");
     setWindowTitle(base::edition::VersionCaption());
 
-    auto* band = new ui::GradientPanel(QColor(0xf4, 0xf7, 0xfb), QColor(0x8f, 0xac, 0xcf),
-                                       Qt::Horizontal, this);
+    auto* band = new ui::GradientPanel(QColor(0xf4, 0xf7, 0xfb), QColor(0x8f, 0xac, 0xcf), Qt::Horizontal, this);
     band->setFixedHeight(kBandHeight);
     auto* bandLayout = new QHBoxLayout(band);
     bandLayout->setContentsMargins(8, 4, 12, 4);
@@ -138,9 +133,8 @@ void TForm3::buildLoginPanel()
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(8);
     auto* nameLabel = new QLabel(QStringLiteral("Numele"), loginPanel_);
-    userName_ = new QLineEdit(QString::fromUtf8(core::kAdminName.data(),
-                                                qsizetype(core::kAdminName.size())),
-                              loginPanel_);
+    userName_ =
+        new QLineEdit(QString::fromUtf8(core::kAdminName.data(), qsizetype(core::kAdminName.size())), loginPanel_);
     userName_->setObjectName("UserName");
     ui::MakeUpperCaseField(userName_, kNameMax);
     auto* passwordLabel = new QLabel(QStringLiteral("Parola"), loginPanel_);
@@ -269,8 +263,7 @@ void TForm3::ApplyRank()
         c.button->setVisible(shown);
     }
     refreshEnabled();
-    statusLine_->setText(offers(kIncasari) || !mainButtons_->isVisibleTo(this) ? kStatusText
-                                                                                 : QString());
+    statusLine_->setText(offers(kIncasari) || !mainButtons_->isVisibleTo(this) ? kStatusText : QString());
 }
 
 bool TForm3::refreshMenu(QMenu* menu)
@@ -339,8 +332,7 @@ void TForm3::runCommand(const QString& path)
         action(*this);
     } catch (const std::exception& e) {
         // What a command does not catch ends only that command.
-        ui::ShowMessage(QStringLiteral("PROBLEMA"), QString::fromUtf8(e.what()), ui::BtnOk,
-                        ui::KindEroare);
+        ui::ShowMessage(QStringLiteral("PROBLEMA"), QString::fromUtf8(e.what()), ui::BtnOk, ui::KindEroare);
     }
 }
 
@@ -401,8 +393,7 @@ void TForm3::EndProgram()
 
 bool TForm3::FormCloseQuery()
 {
-    const QString backupFolder =
-        autoBackup_.folder && autoBackup_.run ? autoBackup_.folder() : QString();
+    const QString backupFolder = autoBackup_.folder && autoBackup_.run ? autoBackup_.folder() : QString();
     closeChoice_ = core::AskClose(core::AutoBackupOffered(folders_, backupFolder));
     return closeChoice_ != core::CloseChoice::Stay;
 }

@@ -11,10 +11,8 @@ using core::InputKind;
 using namespace tform4_parts;
 
 TForm4::TForm4(Context context, core::AdminValues& values, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      context_(std::move(context)),
-      values_(values),
-      binding_(values)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), context_(std::move(context)),
+      values_(values), binding_(values)
 {
     setObjectName("TForm4");
     setWindowTitle(t::WindowCaption());
@@ -85,13 +83,9 @@ TForm4::TForm4(Context context, core::AdminValues& values, QWidget* parent)
 
 TForm4::~TForm4() = default;
 
-
 // --- opening and closing ---
 
-QString TForm4::userName() const
-{
-    return core::CurrentUser().name;
-}
+QString TForm4::userName() const { return core::CurrentUser().name; }
 
 void TForm4::prepare()
 {
@@ -119,8 +113,8 @@ void TForm4::finish()
 {
     admin_->Load(userName());
     if (!admin_->problems().isEmpty())
-        ui::ShowMessage(t::WindowCaption(), QStringLiteral("\r") + admin_->problems().join(QLatin1Char('\r')), ui::BtnOk,
-                        ui::KindEroare);
+        ui::ShowMessage(t::WindowCaption(), QStringLiteral("\r") + admin_->problems().join(QLatin1Char('\r')),
+                        ui::BtnOk, ui::KindEroare);
     for (auto& [page, button] : unlock_)
         button->setEnabled(true);
     repolish(stack_);
@@ -142,20 +136,11 @@ void TForm4::showPage(AdminPage page)
     stack_->setCurrentIndex(pageIndex(page));
 }
 
-AdminPage TForm4::currentPage() const
-{
-    return static_cast<AdminPage>(stack_->currentIndex());
-}
+AdminPage TForm4::currentPage() const { return static_cast<AdminPage>(stack_->currentIndex()); }
 
-QWidget* TForm4::page(AdminPage p) const
-{
-    return stack_->widget(pageIndex(p));
-}
+QWidget* TForm4::page(AdminPage p) const { return stack_->widget(pageIndex(p)); }
 
-QWidget* TForm4::input(const QString& name) const
-{
-    return values_.widget(name);
-}
+QWidget* TForm4::input(const QString& name) const { return values_.widget(name); }
 
 QPushButton* TForm4::unlockButton(AdminPage page) const
 {
@@ -190,7 +175,6 @@ void TForm4::SaveClick()
     if (context_.villagesChanged)
         context_.villagesChanged();
 }
-
 
 // --- the command and the start-up ---
 

@@ -52,7 +52,7 @@ public:
         db::Settings* settings = nullptr;
         db::Counters* counters = nullptr;
         std::function<void(const QString& rol, const QString& action)> log; // the activity log
-        std::function<void()> villagesChanged;        // refills the taxpayer register's village list
+        std::function<void()> villagesChanged;         // refills the taxpayer register's village list
         std::function<void()> openClassificationCodes; // "Coduri clasificare"; empty: not offered yet
 
         // The session's folders, tables, settings, counters and activity log.
@@ -160,7 +160,6 @@ private:
 // The "Administrare" command of the main window: the window is made on first use from the
 // context, and a change of the data folder ends the program. Attach it with
 //   form3.setAction("Administrare", AdministrareAction(makeContext));
-CommandAction AdministrareAction(std::function<TForm4::Context()> makeContext,
-                                 core::AdminValues& values);
+CommandAction AdministrareAction(std::function<TForm4::Context()> makeContext, core::AdminValues& values);
 
 } // namespace lirma::app

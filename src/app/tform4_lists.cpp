@@ -95,9 +95,8 @@ void TForm4::ModifyZoneClick()
     TAddZonaF& d = zoneDialog();
     d.prepareModify(zonesModel_->item(row, 0)->text(), zonesModel_->item(row, 1)->text(),
                     zonesModel_->item(row, 2)->text());
-    d.setCheck([this, id](const QString& locality, QString* cleaned) {
-        return villages_->Check(locality, id, cleaned);
-    });
+    d.setCheck(
+        [this, id](const QString& locality, QString* cleaned) { return villages_->Check(locality, id, cleaned); });
     if (runDialog_(d) != QDialog::Accepted)
         return;
     try {

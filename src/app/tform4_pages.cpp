@@ -175,9 +175,8 @@ QWidget* TForm4::buildTaxPage(const AdminPageDef& def)
             auto* explain = new QPushButton(t::Explanations(), tools);
             explain->setObjectName("Explicatii");
             explain->setAutoDefault(false);
-            connect(explain, &QPushButton::clicked, this, [] {
-                ui::ShowMessage(t::Explanations(), t::ExplanationsText(), ui::BtnOk, ui::KindInformatie);
-            });
+            connect(explain, &QPushButton::clicked, this,
+                    [] { ui::ShowMessage(t::Explanations(), t::ExplanationsText(), ui::BtnOk, ui::KindInformatie); });
             h->addWidget(explain);
         }
         h->addStretch(1);

@@ -47,10 +47,7 @@ using core::AdminPage;
 inline constexpr int kNumberWidth = 72;
 inline const char kStyle[] = "QLineEdit[readOnly=\"true\"] { background: #ececec; color: #303030; }";
 
-inline int pageIndex(AdminPage page)
-{
-    return static_cast<int>(page);
-}
+inline int pageIndex(AdminPage page) { return static_cast<int>(page); }
 
 inline QStandardItem* item(const QString& text)
 {
@@ -90,6 +87,5 @@ inline void repolish(QWidget* root)
         e->style()->polish(e);
     }
 }
-
 
 } // namespace lirma::app::tform4_parts

@@ -19,8 +19,7 @@ namespace {
 constexpr int kTextMax = 32;
 }
 
-TForm5::TForm5(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TForm5::TForm5(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("TForm5");
     setWindowTitle(QStringLiteral("Utilizator"));
@@ -98,9 +97,6 @@ bool TForm5::Show(const std::filesystem::path& dataFolder)
     return core::SaveOwnAccount(dataFolder, parolaNoua_->text(), legit_->text());
 }
 
-void ShowContulMeu(TForm3& form)
-{
-    form.ownAccountWindow().Show(form.folders().data.toStdString());
-}
+void ShowContulMeu(TForm3& form) { form.ownAccountWindow().Show(form.folders().data.toStdString()); }
 
 } // namespace lirma::app

@@ -9,10 +9,7 @@ namespace lirma::assessment {
 
 namespace {
 
-void showError(const QString& title, const QString& text)
-{
-    ui::ShowMessage(title, text, ui::BtnOk, ui::KindEroare);
-}
+void showError(const QString& title, const QString& text) { ui::ShowMessage(title, text, ui::BtnOk, ui::KindEroare); }
 
 } // namespace
 

@@ -39,13 +39,16 @@ inline QString AddedAllAction(int accepted)
 }
 inline QString AddedAll(int accepted, int rejected)
 {
-    return QStringLiteral("\rAu fost adaugate la plata ") + QString::number(accepted) + QStringLiteral(" ROL-uri si respinse ") +
-           QString::number(rejected) + QStringLiteral(" ROL-uri.");
+    return QStringLiteral("\rAu fost adaugate la plata ") + QString::number(accepted) +
+           QStringLiteral(" ROL-uri si respinse ") + QString::number(rejected) + QStringLiteral(" ROL-uri.");
 }
 // Heading of the list of refused taxpayers under the final message, and its line when the list
 // is cut short.
 inline QString RefusedHeading() { return QStringLiteral("\r\rRespinse:"); }
-inline QString RefusedMore(int more) { return QStringLiteral("\r... si inca ") + QString::number(more) + QStringLiteral("."); }
+inline QString RefusedMore(int more)
+{
+    return QStringLiteral("\r... si inca ") + QString::number(more) + QStringLiteral(".");
+}
 // The run stopped on a database failure.
 inline QString RunFailed(const QString& error)
 {
@@ -59,7 +62,8 @@ inline QString NoRole(const QString& numep)
 }
 inline QString TaxpayerMissing(int64_t idgos)
 {
-    return QStringLiteral("Contribuabilul cu IDGOS ") + QString::number(idgos) + QStringLiteral(" nu exista in registru.");
+    return QStringLiteral("Contribuabilul cu IDGOS ") + QString::number(idgos) +
+           QStringLiteral(" nu exista in registru.");
 }
 // numep (ROL rol) was not added: what (the debt row or balance), the value, the column and the
 // largest value it holds.
@@ -78,7 +82,10 @@ inline QString ValueTooLarge(const QString& numep, const QString& rol)
 
 // Calculation sheets: the button of the land and vehicle pages, and the tax line beside it.
 inline QString SheetTitle() { return QStringLiteral("Fisa de calcul"); }
-inline QString PageTax(int64_t lei) { return QStringLiteral("Impozit calculat: ") + QString::number(lei) + QStringLiteral(" lei"); }
+inline QString PageTax(int64_t lei)
+{
+    return QStringLiteral("Impozit calculat: ") + QString::number(lei) + QStringLiteral(" lei");
+}
 inline QString PageTaxUnknown() { return QStringLiteral("Impozit calculat: -"); }
 
 } // namespace lirma::assessment::text

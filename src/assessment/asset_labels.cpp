@@ -69,9 +69,9 @@ QString BuildingsLabel()
 const QStringList& VehicleBandTexts()
 {
     static const QStringList texts = {"pana in  200 cmc", "  201 -   400 cmc", "  401 -   600 cmc", "  601 -   800 cmc",
-                                      "  801 - 1000 cmc",  "1001 - 1200 cmc",   "1201 - 1400 cmc",   "1401 - 1600 cmc",
-                                      "1601 - 1800 cmc",   "1801 - 2000 cmc",   "2001 - 2200 cmc",   "2201 - 2400 cmc",
-                                      "2401 - 2600 cmc",   "2601 - 2800 cmc",   "2801 - 3000 cmc"};
+                                      "  801 - 1000 cmc", "1001 - 1200 cmc",   "1201 - 1400 cmc",   "1401 - 1600 cmc",
+                                      "1601 - 1800 cmc",  "1801 - 2000 cmc",   "2001 - 2200 cmc",   "2201 - 2400 cmc",
+                                      "2401 - 2600 cmc",  "2601 - 2800 cmc",   "2801 - 3000 cmc"};
     return texts;
 }
 
@@ -94,24 +94,24 @@ const QStringList& TrailerMassTexts()
 const QStringList& HeavyVehicleTexts()
 {
     static const QStringList texts = {
-        "Vehicule 2 axe,12-13t,",  "Vehicule 2 axe,13-14t,",    "Vehicule 2 axe,14-15t,", "Vehicule 2 axe,peste 15t,",
-        "Vehicule 3 axe,15-17t,",  "Vehicule 3 axe,17-19t,",    "Vehicule 3 axe,19-21t,", "Vehicule 3 axe,21-23t,",
-        "Vehicule 3 axe,23-25t,",  "Vehicule 3 axe,peste 25t,", "Vehicule 4 axe,23-25t,", "Vehicule 4 axe,25-27t,",
-        "Vehicule 4 axe,27-29t,",  "Vehicule 4 axe,29-31t,",    "Vehicule 4 axe,peste 31t,"};
+        "Vehicule 2 axe,12-13t,", "Vehicule 2 axe,13-14t,",    "Vehicule 2 axe,14-15t,",   "Vehicule 2 axe,peste 15t,",
+        "Vehicule 3 axe,15-17t,", "Vehicule 3 axe,17-19t,",    "Vehicule 3 axe,19-21t,",   "Vehicule 3 axe,21-23t,",
+        "Vehicule 3 axe,23-25t,", "Vehicule 3 axe,peste 25t,", "Vehicule 4 axe,23-25t,",   "Vehicule 4 axe,25-27t,",
+        "Vehicule 4 axe,27-29t,", "Vehicule 4 axe,29-31t,",    "Vehicule 4 axe,peste 31t,"};
     return texts;
 }
 
 const QStringList& RoadTrainTexts()
 {
     static const QStringList texts = {
-        "Vehicule 2+1 axe,12-14t,", "Vehicule 2+1 axe,14-16t,",    "Vehicule 2+1 axe,16-18t,",
-        "Vehicule 2+1 axe,18-20t,", "Vehicule 2+1 axe,20-22t,",    "Vehicule 2+1 axe,22-23t,",
-        "Vehicule 2+1 axe,23-25t,", "Vehicule 2+1 axe,peste 25t,", "Vehicule 2+2 axe,23-25t,",
-        "Vehicule 2+2 axe,25-26t,", "Vehicule 2+2 axe,26-28t,",    "Vehicule 2+2 axe,28-29t,",
-        "Vehicule 2+2 axe,29-31t,", "Vehicule 2+2 axe,31-33t,",    "Vehicule 2+2 axe,33-36t,",
-        "Vehicule 2+2 axe,peste 36t,", "Vehicule 2+3 axe,36-38t,", "Vehicule 2+3 axe,peste 38t,",
-        "Vehicule 3+2 axe,36-38t,", "Vehicule 3+2 axe,38-40t,",    "Vehicule 3+2 axe,peste 40t,",
-        "Vehicule 3+3 axe,36-38t,", "Vehicule 3+3 axe,38-40t,",    "Vehicule 3+3 axe,peste 40t,"};
+        "Vehicule 2+1 axe,12-14t,",    "Vehicule 2+1 axe,14-16t,",    "Vehicule 2+1 axe,16-18t,",
+        "Vehicule 2+1 axe,18-20t,",    "Vehicule 2+1 axe,20-22t,",    "Vehicule 2+1 axe,22-23t,",
+        "Vehicule 2+1 axe,23-25t,",    "Vehicule 2+1 axe,peste 25t,", "Vehicule 2+2 axe,23-25t,",
+        "Vehicule 2+2 axe,25-26t,",    "Vehicule 2+2 axe,26-28t,",    "Vehicule 2+2 axe,28-29t,",
+        "Vehicule 2+2 axe,29-31t,",    "Vehicule 2+2 axe,31-33t,",    "Vehicule 2+2 axe,33-36t,",
+        "Vehicule 2+2 axe,peste 36t,", "Vehicule 2+3 axe,36-38t,",    "Vehicule 2+3 axe,peste 38t,",
+        "Vehicule 3+2 axe,36-38t,",    "Vehicule 3+2 axe,38-40t,",    "Vehicule 3+2 axe,peste 40t,",
+        "Vehicule 3+3 axe,36-38t,",    "Vehicule 3+3 axe,38-40t,",    "Vehicule 3+3 axe,peste 40t,"};
     return texts;
 }
 
@@ -164,8 +164,7 @@ const QStringList& VesselNames()
 
 namespace {
 // Names numbered 1..count made once: make(k) for k = 1..count.
-template <class Make>
-QStringList numbered(int count, Make make)
+template <class Make> QStringList numbered(int count, Make make)
 {
     QStringList l;
     for (int k = 1; k <= count; ++k)
@@ -203,7 +202,8 @@ QString OtherVehicleName(int k)
 }
 QString TractorName(int k)
 {
-    static const QStringList names = numbered(4, [](int i) { return QStringLiteral("Tractoare inmatriculate %1").arg(i); });
+    static const QStringList names =
+        numbered(4, [](int i) { return QStringLiteral("Tractoare inmatriculate %1").arg(i); });
     return pick(names, k);
 }
 QString BusName(int k)
@@ -238,11 +238,16 @@ const QStringList& OtherTaxLabels()
 
 const QStringList& ArrearsLabels()
 {
-    static const QStringList labels = {"Teren extravilan",           "Cladiri",
-                                       "Teren intravilan",           "Mijloace de transport",
-                                       group(db::kGroupSlowVehicles), group(db::kGroupPasture),
-                                       group(db::kGroupConcessions), group(db::kGroupLighting),
-                                       group(db::kGroupSanitation),  group(db::kGroupFireService),
+    static const QStringList labels = {"Teren extravilan",
+                                       "Cladiri",
+                                       "Teren intravilan",
+                                       "Mijloace de transport",
+                                       group(db::kGroupSlowVehicles),
+                                       group(db::kGroupPasture),
+                                       group(db::kGroupConcessions),
+                                       group(db::kGroupLighting),
+                                       group(db::kGroupSanitation),
+                                       group(db::kGroupFireService),
                                        group(db::kGroupGuard)};
     return labels;
 }

@@ -10,10 +10,10 @@
 namespace lirma::assessment {
 
 // The four yearly tax groups (balances in SoldCalc.dbf).
-QString GroupBuildings();    // "Impozit pe cladiri"
-QString GroupLandInside();   // "Impozit pe teren intravilan"
-QString GroupLandOutside();  // "Impozit pe teren extravilan"
-QString GroupVehicles();     // "Impozit pe mijloace de transport"
+QString GroupBuildings();   // "Impozit pe cladiri"
+QString GroupLandInside();  // "Impozit pe teren intravilan"
+QString GroupLandOutside(); // "Impozit pe teren extravilan"
+QString GroupVehicles();    // "Impozit pe mijloace de transport"
 
 // The eleven extra-muros categories, rows of Pag1 ("Teren arabil" ... "Teren cu amenajari piscicole").
 const QStringList& OutsideLandLabels();
@@ -44,15 +44,15 @@ QString RoadTrainName(int n, bool pneumatic);
 const QStringList& VesselNames();
 
 // Debt-row names of the vehicle rows.
-QString CarBandName(int n);          // "Autoturisme cap.cil. " + band text
-QString TrailerName(int n);          // "Remorci, rulote " + mass text, n = 14..17
-QString Over3000Name(int k);         // "Autoturisme cap.cil.peste 3000cmc (k)"
-QString OtherVehicleName(int k);     // "Alte autovehicule pana in 12t (k)"
-QString TractorName(int k);          // "Tractoare inmatriculate k"
-QString BusName(int k);              // "Autobuze,autocare,microbuze k"
-QString UnregisteredUpTo4800Name();  // "Vehicule neinmatriculate pana la 4800 cmc"
-QString UnregisteredOver4800Name();  // "Vehicule neinmatriculate peste 4800 cmc"
-QString UnregisteredUnknownName();   // "Auto neinmat. cu cap.cil.neevidentiabila"
+QString CarBandName(int n);         // "Autoturisme cap.cil. " + band text
+QString TrailerName(int n);         // "Remorci, rulote " + mass text, n = 14..17
+QString Over3000Name(int k);        // "Autoturisme cap.cil.peste 3000cmc (k)"
+QString OtherVehicleName(int k);    // "Alte autovehicule pana in 12t (k)"
+QString TractorName(int k);         // "Tractoare inmatriculate k"
+QString BusName(int k);             // "Autobuze,autocare,microbuze k"
+QString UnregisteredUpTo4800Name(); // "Vehicule neinmatriculate pana la 4800 cmc"
+QString UnregisteredOver4800Name(); // "Vehicule neinmatriculate peste 4800 cmc"
+QString UnregisteredUnknownName();  // "Auto neinmat. cu cap.cil.neevidentiabila"
 
 // The six quantities of "Alte taxe" (Pag7 LIN1 .. LIN6): group and name of their rows.
 const QStringList& OtherTaxLabels();

@@ -33,7 +33,7 @@ QString fmt0(const ExactDecimal& v) { return v.text(0); }
 struct Art457 {
     ExactDecimal area;
     ExactDecimal valuePerSqm;
-    ExactDecimal coefficient;      // after the block reduction
+    ExactDecimal coefficient; // after the block reduction
     bool inBlock = false;
     int age = 0;
     ExactDecimal ageFactor;
@@ -41,12 +41,9 @@ struct Art457 {
     ExactDecimal value;
 
     Art457(const BuildingRow& row, const ExactDecimal& inflationPercent, int fiscalYear)
-        : area(row.SUPRAFD),
-          valuePerSqm(ValuePerSquareMetre(row.DESTINATIE, row.CODMAT, row.CUUTIL)),
-          coefficient(ZoneCoefficient(row.ZONA, row.RANG, isYes(row.APT8))),
-          inBlock(isYes(row.APT8)),
-          age(fiscalYear - row.ANUL),
-          ageFactor(AgeFactor(row.ANUL, fiscalYear)),
+        : area(row.SUPRAFD), valuePerSqm(ValuePerSquareMetre(row.DESTINATIE, row.CODMAT, row.CUUTIL)),
+          coefficient(ZoneCoefficient(row.ZONA, row.RANG, isYes(row.APT8))), inBlock(isYes(row.APT8)),
+          age(fiscalYear - row.ANUL), ageFactor(AgeFactor(row.ANUL, fiscalYear)),
           inflationFactor(inflationPercent.onePlusPercent())
     {
         value = area * valuePerSqm * inflationFactor * coefficient * ageFactor;
@@ -80,8 +77,8 @@ QString dateText(const QDate& d) { return base::FormatDate(d); }
 // " = V X R / 100 = T lei"
 QString taxLine(const ExactDecimal& value, const ExactDecimal& ratePercent, const ExactDecimal& tax)
 {
-    return QStringLiteral(" = ") + fmt2(value) + QStringLiteral(" X ") + fmt2(ratePercent) + QStringLiteral(" / 100 = ") +
-           fmt2(tax) + QStringLiteral(" lei");
+    return QStringLiteral(" = ") + fmt2(value) + QStringLiteral(" X ") + fmt2(ratePercent) +
+           QStringLiteral(" / 100 = ") + fmt2(tax) + QStringLiteral(" lei");
 }
 
 const QString kSpace = QStringLiteral(" ");
@@ -238,8 +235,8 @@ BuildingTax ComputeBuildingTax(const BuildingRow& row, PersonType person, const 
 
 namespace detail {
 
-BuildingTax EvaluateBuildingTax(const BuildingRow& row, PersonType person, const BuildingTaxSettings& s,
-                                int fiscalYear, QStringList* sheet)
+BuildingTax EvaluateBuildingTax(const BuildingRow& row, PersonType person, const BuildingTaxSettings& s, int fiscalYear,
+                                QStringList* sheet)
 {
     BuildingTax out;
     out.person = person;
@@ -253,10 +250,10 @@ BuildingTax EvaluateBuildingTax(const BuildingRow& row, PersonType person, const
             sheet->push_back(text);
     };
 
-    ExactDecimal inflation;  // I, percent
-    ExactDecimal value;      // V
+    ExactDecimal inflation;   // I, percent
+    ExactDecimal value;       // V
     ExactDecimal ratePercent; // R x 100
-    ExactDecimal tax;        // T
+    ExactDecimal tax;         // T
 
     if (out.use == BuildingUse::Residential && fizica) {
         inflation = s.indexResidentialFizica ? ExactDecimal(s.rataInf) : ExactDecimal();
@@ -293,8 +290,8 @@ BuildingTax EvaluateBuildingTax(const BuildingRow& row, PersonType person, const
         }
         line(QStringLiteral("Coeficient reducere dupa vechime Art.457 alin.(8)"));
         line(QStringLiteral("   - vechime : ") + QString::number(a.age) + QStringLiteral(" ani"));
-        line(QStringLiteral("   - coeficient de reducere = ") + fmt0((ExactDecimal(1) - a.ageFactor) * ExactDecimal(100)) +
-             QStringLiteral("%"));
+        line(QStringLiteral("   - coeficient de reducere = ") +
+             fmt0((ExactDecimal(1) - a.ageFactor) * ExactDecimal(100)) + QStringLiteral("%"));
         line(kSpace);
         line(kSpace);
         line(QStringLiteral("Calculul valorii impozabile : Suprafata X CoefArt457alin2 X (1+RataInflatiei/100) * "

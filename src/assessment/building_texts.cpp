@@ -50,10 +50,7 @@ QString ValuationDateText(const QDate& dataeval, int fiscalYear)
     return base::FormatDate(dataeval);
 }
 
-bool IsOutOfRecords(const QDate& dataout)
-{
-    return dataout.isValid() && base::DayNumber(dataout) > 100;
-}
+bool IsOutOfRecords(const QDate& dataout) { return dataout.isValid() && base::DayNumber(dataout) > 100; }
 
 QString ExitDateText(const QDate& dataout)
 {
@@ -62,9 +59,9 @@ QString ExitDateText(const QDate& dataout)
 
 const QStringList& DestinationEntries()
 {
-    static const QStringList entries = {
-        QStringLiteral("Cladire"), QStringLiteral("Cladire-Anexa"), QStringLiteral("Subsol, Demisol, Mansarda locuita"),
-        QStringLiteral("Subsol, Demisol, Mansarda nelocuita")};
+    static const QStringList entries = {QStringLiteral("Cladire"), QStringLiteral("Cladire-Anexa"),
+                                        QStringLiteral("Subsol, Demisol, Mansarda locuita"),
+                                        QStringLiteral("Subsol, Demisol, Mansarda nelocuita")};
     return entries;
 }
 

@@ -30,10 +30,14 @@ CodeRow rowOf(const storage::ResultSet& rs, size_t i)
 const char* orderBy(CodeOrder order)
 {
     switch (order) {
-    case CodeOrder::Name: return "GRUPA";
-    case CodeOrder::NaturalCode: return "CODCLF";
-    case CodeOrder::LegalCode: return "CODCLJ";
-    case CodeOrder::Default: break;
+    case CodeOrder::Name:
+        return "GRUPA";
+    case CodeOrder::NaturalCode:
+        return "CODCLF";
+    case CodeOrder::LegalCode:
+        return "CODCLJ";
+    case CodeOrder::Default:
+        break;
     }
     return "TIP, GRUPA";
 }
@@ -42,16 +46,14 @@ bool beginsWithRo(const QString& account) { return account.startsWith(QLatin1Str
 
 } // namespace
 
-ClassificationCodes::ClassificationCodes(storage::Database& db, db::Counters& counters)
-    : db_(db), counters_(counters)
-{
-}
+ClassificationCodes::ClassificationCodes(storage::Database& db, db::Counters& counters) : db_(db), counters_(counters)
+{}
 
 std::vector<CodeRow> ClassificationCodes::List(CodeOrder order)
 {
     // IDCOD last keeps rows that tie on the ordering column in one stable order.
-    const storage::ResultSet rs = db_.query(std::string("SELECT IDCOD, GRUPA, CODCLF, CODCLJ, TIP FROM CODCL ORDER BY ")
-                                            + orderBy(order) + ", IDCOD");
+    const storage::ResultSet rs = db_.query(
+        std::string("SELECT IDCOD, GRUPA, CODCLF, CODCLJ, TIP FROM CODCL ORDER BY ") + orderBy(order) + ", IDCOD");
     std::vector<CodeRow> rows;
     rows.reserve(rs.size());
     for (size_t i = 0; i < rs.size(); ++i)
@@ -134,9 +136,9 @@ bool ClassificationCodes::Delete(int64_t idcod)
 
 QString BudgetCode(storage::Database& db, const QString& group, bool naturalPerson)
 {
-    const storage::ResultSet rs = db.query(
-        naturalPerson ? "SELECT CODCLF FROM CODCL WHERE GRUPA = ?" : "SELECT CODCLJ FROM CODCL WHERE GRUPA = ?",
-        {bind(group)});
+    const storage::ResultSet rs = db.query(naturalPerson ? "SELECT CODCLF FROM CODCL WHERE GRUPA = ?"
+                                                         : "SELECT CODCLJ FROM CODCL WHERE GRUPA = ?",
+                                           {bind(group)});
     return rs.empty() ? QString() : textOf(rs.rows[0][0]);
 }
 

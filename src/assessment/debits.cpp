@@ -59,7 +59,7 @@ std::vector<VehicleEntry> buildVehicleEntries()
         const char* column;
     } bands[] = {
         {"  201 -   400 cmc", "AUTO15"}, {"  401 -   600 cmc", "AUTO14"}, {"  601 -   800 cmc", "AUTO13"},
-        {"  801 - 1000 cmc", "AUTO12"},  {"1001 - 1200 cmc", "AUTO11"},  {"1201 - 1400 cmc", "AUTO1"},
+        {"  801 - 1000 cmc", "AUTO12"},  {"1001 - 1200 cmc", "AUTO11"},   {"1201 - 1400 cmc", "AUTO1"},
         {"1401 - 1600 cmc", "AUTO2"},    {"1601 - 1800 cmc", "AUTO3"},    {"1801 - 2000 cmc", "AUTO4"},
         {"2001 - 2200 cmc", "AUTO5"},    {"2201 - 2400 cmc", "AUTO6"},    {"2401 - 2600 cmc", "AUTO7"},
         {"2601 - 2800 cmc", "AUTO8"},    {"2801 - 3000 cmc", "AUTO9"},    {"pana in  200 cmc", "AUTO16"},
@@ -98,19 +98,19 @@ std::vector<VehicleEntry> buildVehicleEntries()
 
     // Heavy vehicles: within each mass band the entry without pneumatic suspension ("B" column)
     // comes before the one with it ("A" column).
-    const char* g[] = {"Vehicule 2 axe,12-13t,", "Vehicule 2 axe,13-14t,", "Vehicule 2 axe,14-15t,",
+    const char* g[] = {"Vehicule 2 axe,12-13t,",    "Vehicule 2 axe,13-14t,", "Vehicule 2 axe,14-15t,",
                        "Vehicule 2 axe,peste 15t,", "Vehicule 3 axe,15-17t,", "Vehicule 3 axe,17-19t,",
-                       "Vehicule 3 axe,19-21t,", "Vehicule 3 axe,21-23t,", "Vehicule 3 axe,23-25t,",
+                       "Vehicule 3 axe,19-21t,",    "Vehicule 3 axe,21-23t,", "Vehicule 3 axe,23-25t,",
                        "Vehicule 3 axe,peste 25t,", "Vehicule 4 axe,23-25t,", "Vehicule 4 axe,25-27t,",
-                       "Vehicule 4 axe,27-29t,", "Vehicule 4 axe,29-31t,", "Vehicule 4 axe,peste 31t,"};
-    const char* gc[] = {"Vehicule 2+1 axe,12-14t,",    "Vehicule 2+1 axe,14-16t,", "Vehicule 2+1 axe,16-18t,",
-                        "Vehicule 2+1 axe,18-20t,",    "Vehicule 2+1 axe,20-22t,", "Vehicule 2+1 axe,22-23t,",
+                       "Vehicule 4 axe,27-29t,",    "Vehicule 4 axe,29-31t,", "Vehicule 4 axe,peste 31t,"};
+    const char* gc[] = {"Vehicule 2+1 axe,12-14t,",    "Vehicule 2+1 axe,14-16t,",    "Vehicule 2+1 axe,16-18t,",
+                        "Vehicule 2+1 axe,18-20t,",    "Vehicule 2+1 axe,20-22t,",    "Vehicule 2+1 axe,22-23t,",
                         "Vehicule 2+1 axe,23-25t,",    "Vehicule 2+1 axe,peste 25t,", "Vehicule 2+2 axe,23-25t,",
-                        "Vehicule 2+2 axe,25-26t,",    "Vehicule 2+2 axe,26-28t,", "Vehicule 2+2 axe,28-29t,",
-                        "Vehicule 2+2 axe,29-31t,",    "Vehicule 2+2 axe,31-33t,", "Vehicule 2+2 axe,33-36t,",
-                        "Vehicule 2+2 axe,peste 36t,", "Vehicule 2+3 axe,36-38t,", "Vehicule 2+3 axe,peste 38t,",
-                        "Vehicule 3+2 axe,36-38t,",    "Vehicule 3+2 axe,38-40t,", "Vehicule 3+2 axe,peste 40t,",
-                        "Vehicule 3+3 axe,36-38t,",    "Vehicule 3+3 axe,38-40t,", "Vehicule 3+3 axe,peste 40t,"};
+                        "Vehicule 2+2 axe,25-26t,",    "Vehicule 2+2 axe,26-28t,",    "Vehicule 2+2 axe,28-29t,",
+                        "Vehicule 2+2 axe,29-31t,",    "Vehicule 2+2 axe,31-33t,",    "Vehicule 2+2 axe,33-36t,",
+                        "Vehicule 2+2 axe,peste 36t,", "Vehicule 2+3 axe,36-38t,",    "Vehicule 2+3 axe,peste 38t,",
+                        "Vehicule 3+2 axe,36-38t,",    "Vehicule 3+2 axe,38-40t,",    "Vehicule 3+2 axe,peste 40t,",
+                        "Vehicule 3+3 axe,36-38t,",    "Vehicule 3+3 axe,38-40t,",    "Vehicule 3+3 axe,peste 40t,"};
     auto heavy = [&](const char* const* rows, const char* prefix, int from, int to) {
         for (int n = from; n <= to; ++n) {
             const QString row = QLatin1String(rows[n - 1]);
@@ -129,7 +129,8 @@ std::vector<VehicleEntry> buildVehicleEntries()
 
     const QString pag6 = QStringLiteral("PAG6");
     for (int k = 1; k <= 5; ++k)
-        cap(QStringLiteral("Vehicule neinmatriculate pana la 4800 cmc(%1)").arg(k), QStringLiteral("VN%1").arg(k), pag6);
+        cap(QStringLiteral("Vehicule neinmatriculate pana la 4800 cmc(%1)").arg(k), QStringLiteral("VN%1").arg(k),
+            pag6);
     for (int k = 1; k <= 5; ++k)
         cap(QStringLiteral("Vehicule neinmatriculate peste 4800 cmc(%1)").arg(k), QStringLiteral("VN%1").arg(k + 5),
             pag6);
@@ -207,10 +208,14 @@ const QStringList& DebitGroups()
 DebitPanel PanelOf(const QString& group)
 {
     switch (base::GroupIndex(group)) {
-    case 2: return DebitPanel::LandInside;
-    case 3: return DebitPanel::LandOutside;
-    case 4: return DebitPanel::Vehicles;
-    default: return DebitPanel::Buildings;
+    case 2:
+        return DebitPanel::LandInside;
+    case 3:
+        return DebitPanel::LandOutside;
+    case 4:
+        return DebitPanel::Vehicles;
+    default:
+        return DebitPanel::Buildings;
     }
 }
 
@@ -387,7 +392,9 @@ DebitInput InputOf(const DebitRow& row)
     in.amount = r.category == kMajorare ? row.initial : (row.initial < 0 ? -row.initial : row.initial);
     const QString column = r.pairs[0].column;
     const QString value = r.pairs[0].value;
-    auto quantity = [](const QString& text) { return base::Decimal::parse(QStringView(text)).value_or(base::Decimal()); };
+    auto quantity = [](const QString& text) {
+        return base::Decimal::parse(QStringView(text)).value_or(base::Decimal());
+    };
     auto whole = [&](const QString& text) { return quantity(text).trunc(); };
     switch (PanelOf(r.group)) {
     case DebitPanel::Buildings:
@@ -441,8 +448,7 @@ DebitInput InputOf(const DebitRow& row)
 
 Debits::Debits(storage::Database& db, db::Counters& counters, int fiscalYear)
     : db_(db), counters_(counters), fiscalYear_(fiscalYear)
-{
-}
+{}
 
 std::vector<DebitRow> Debits::List(int64_t idgos)
 {
@@ -502,10 +508,10 @@ Debits::Outcome Debits::Modify(int64_t iddeb, const DebitRecord& record)
     p.emplace_back(iddeb);
     // The right-hand sides see the row as it was: SUMAC moves by the change of SUMAINI.
     const int64_t changed = db_.exec("UPDATE Debit SET GRUPA = ?, DOCJUS = ?, NR = ?, CATEG = ?, DINDATA = ?, "
-                                     "PENDATA = ?, DENUM = ?, FISIER = ?"
-                                         + pairAssignments()
-                                         + ", SUMAC = COALESCE(SUMAC, 0) + (? - COALESCE(SUMAINI, 0)), SUMAINI = ? "
-                                           "WHERE IDDEB = ?",
+                                     "PENDATA = ?, DENUM = ?, FISIER = ?" +
+                                         pairAssignments() +
+                                         ", SUMAC = COALESCE(SUMAC, 0) + (? - COALESCE(SUMAINI, 0)), SUMAINI = ? "
+                                         "WHERE IDDEB = ?",
                                      p);
     return changed > 0 ? Outcome::Done : Outcome::Missing;
 }

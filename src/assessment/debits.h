@@ -97,9 +97,9 @@ struct DebitRecord {
     QString category;
     int64_t number = 0;
     QDate date;
-    QDate dueDate;   // PENDATA
-    QString item;    // DENUM
-    QString table;   // FISIER
+    QDate dueDate; // PENDATA
+    QString item;  // DENUM
+    QString table; // FISIER
     DebitPairs pairs;
     int64_t amount = 0; // signed
 };

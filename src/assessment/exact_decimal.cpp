@@ -51,10 +51,7 @@ Wide add(Wide a, Wide b)
 
 } // namespace
 
-ExactDecimal::ExactDecimal(const base::Decimal& d) : units_(d.units()), scale_(base::Decimal::Places)
-{
-    normalize();
-}
+ExactDecimal::ExactDecimal(const base::Decimal& d) : units_(d.units()), scale_(base::Decimal::Places) { normalize(); }
 
 ExactDecimal ExactDecimal::fromUnits(__int128 units, int scale)
 {
@@ -99,14 +96,10 @@ ExactDecimal ExactDecimal::operator*(const ExactDecimal& o) const
 ExactDecimal ExactDecimal::operator+(const ExactDecimal& o) const
 {
     const int scale = scale_ > o.scale_ ? scale_ : o.scale_;
-    return fromUnits(add(multiply(units_, pow10(scale - scale_)), multiply(o.units_, pow10(scale - o.scale_))),
-                     scale);
+    return fromUnits(add(multiply(units_, pow10(scale - scale_)), multiply(o.units_, pow10(scale - o.scale_))), scale);
 }
 
-ExactDecimal ExactDecimal::operator-(const ExactDecimal& o) const
-{
-    return *this + fromUnits(-o.units_, o.scale_);
-}
+ExactDecimal ExactDecimal::operator-(const ExactDecimal& o) const { return *this + fromUnits(-o.units_, o.scale_); }
 
 int ExactDecimal::compare(const ExactDecimal& o) const
 {

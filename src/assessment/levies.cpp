@@ -84,20 +84,19 @@ int64_t ReductionPercent(int64_t current, int64_t arrears, int64_t reduction)
 {
     const int64_t base = current + arrears;
     if (base == 0)
-        return 0; // a levy of a reduction only: no percentage to speak of
+        return 0;                  // a levy of a reduction only: no percentage to speak of
     return reduction * 100 / base; // truncated toward zero
 }
 
 Levies::Levies(storage::Database& db, db::Counters& counters, int fiscalYear)
     : db_(db), counters_(counters), fiscalYear_(fiscalYear)
-{
-}
+{}
 
 std::vector<LevyRow> Levies::List(int64_t idgos)
 {
     const storage::ResultSet rs =
-        db_.query(std::string("SELECT ") + kLevyColumns
-                      + " FROM Datorii WHERE IDGOS = ? AND TIP = ? ORDER BY IDGOS, GRUPA, DINDATA, IDDAT",
+        db_.query(std::string("SELECT ") + kLevyColumns +
+                      " FROM Datorii WHERE IDGOS = ? AND TIP = ? ORDER BY IDGOS, GRUPA, DINDATA, IDDAT",
                   {idgos, "M"});
     std::vector<LevyRow> rows;
     rows.reserve(rs.size());
@@ -130,8 +129,8 @@ int64_t Levies::Add(const LevyOwner& owner, const LevyInput& input, Percent perc
              "UM, CANT, REDUCP, SCUTIT, TIP, SUMA2, RESTINI) "
              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
              {iddat, dateValue(input.date), bind(owner.satul), bind(owner.rol), owner.idgos, bind(input.name),
-              bind(input.name), bind(input.explanation), input.number, input.current, input.arrears,
-              input.reduction, "buc", 1, reducp, 0, "M", input.current, input.arrears});
+              bind(input.name), bind(input.explanation), input.number, input.current, input.arrears, input.reduction,
+              "buc", 1, reducp, 0, "M", input.current, input.arrears});
     tx.commit();
     return iddat;
 }

@@ -31,11 +31,11 @@ struct LevyOwner {
 // What the levy dialog holds, amounts already whole lei.
 struct LevyInput {
     QDate date;
-    QString name;        // "Denumirea creantei": GRUPA and DENUM
-    QString explanation; // DOCJUS
-    int64_t number = 0;  // NR
-    int64_t current = 0; // SUMA
-    int64_t arrears = 0; // REST
+    QString name;          // "Denumirea creantei": GRUPA and DENUM
+    QString explanation;   // DOCJUS
+    int64_t number = 0;    // NR
+    int64_t current = 0;   // SUMA
+    int64_t arrears = 0;   // REST
     int64_t reduction = 0; // REDUC
 };
 
@@ -48,11 +48,11 @@ struct LevyRow {
     QString item;  // DENUM
     QString explanation;
     int64_t number = 0;
-    int64_t current = 0;   // SUMA: still due
-    int64_t arrears = 0;   // REST: still due
+    int64_t current = 0; // SUMA: still due
+    int64_t arrears = 0; // REST: still due
     int64_t reduction = 0;
-    int64_t current0 = 0;  // SUMA2: as first assessed
-    int64_t arrears0 = 0;  // RESTINI: as first assessed
+    int64_t current0 = 0; // SUMA2: as first assessed
+    int64_t arrears0 = 0; // RESTINI: as first assessed
 
     // A receipt was issued on it.
     bool paid() const { return current0 != current || arrears0 != arrears; }
@@ -67,9 +67,9 @@ inline constexpr int kDocumentNumberDigits = 10;
 
 enum class LevyProblem {
     None,
-    NoName,        // balloon on "Denumirea creantei"
-    BothAmounts,   // balloon on "Reducere"
-    NoAmount,      // error message
+    NoName,          // balloon on "Denumirea creantei"
+    BothAmounts,     // balloon on "Reducere"
+    NoAmount,        // error message
     DateOutsideYear, // balloon on "Din data de" (base::OutsideFiscalYearText)
 };
 

@@ -41,8 +41,8 @@ inline QString YearPageNavEntry() { return YearPageCaption(); }
 inline QString LeviesGridCaption() { return QStringLiteral(" > Amenzi si taxe"); }
 inline QStringList LeviesGridTitles()
 {
-    return {QStringLiteral("Categoria"), QStringLiteral("Din data"), QStringLiteral("Nr."),
-            QStringLiteral("Explicatii"), QStringLiteral("Curent"),  QStringLiteral("Restant"),
+    return {QStringLiteral("Categoria"),  QStringLiteral("Din data"), QStringLiteral("Nr."),
+            QStringLiteral("Explicatii"), QStringLiteral("Curent"),   QStringLiteral("Restant"),
             QStringLiteral("Reduc.")};
 }
 inline QString AddTaxa() { return QStringLiteral("&Adauga"); }
@@ -51,8 +51,8 @@ inline QString DelTaxa() { return QStringLiteral("&Sterge"); }
 inline QString DebitsGridCaption() { return QStringLiteral(" > Debite in timpul anului"); }
 inline QStringList DebitsGridTitles()
 {
-    return {QStringLiteral("Nr."),  QStringLiteral("Din data"), QStringLiteral("Grupa"),
-            QStringLiteral("Tip"),  QStringLiteral("Suma"),     QStringLiteral("Explicatii")};
+    return {QStringLiteral("Nr."), QStringLiteral("Din data"), QStringLiteral("Grupa"),
+            QStringLiteral("Tip"), QStringLiteral("Suma"),     QStringLiteral("Explicatii")};
 }
 inline QString AddDeb() { return QStringLiteral("Adau&ga"); }
 inline QString EditDeb() { return QStringLiteral("M&odifica"); }
@@ -90,8 +90,8 @@ inline QString DebitAddTitle() { return QStringLiteral("Adaugare Debit"); }
 inline QString DebitModifyTitle() { return QStringLiteral("Modifica debit"); }
 inline QString DenumireImpozit() { return QStringLiteral("Denumire impozit"); }
 inline QString Categoria() { return QStringLiteral("Categoria"); }
-inline QString Debits() { return QStringLiteral("BD"); }      // a borderou of debits
-inline QString WriteOffs() { return QStringLiteral("BS"); }   // a borderou of write-offs
+inline QString Debits() { return QStringLiteral("BD"); }    // a borderou of debits
+inline QString WriteOffs() { return QStringLiteral("BS"); } // a borderou of write-offs
 inline QString ValoareDebit() { return QStringLiteral("Valoare debit"); }
 inline QString Lei() { return QStringLiteral("lei"); }
 inline QString Detalii() { return QStringLiteral("Detalii"); }
@@ -118,7 +118,8 @@ inline QString BuildingsExplanation()
 inline QString BuildingsTradeTitle() { return QStringLiteral("Cumparari/Vanzari Cladiri"); }
 inline QString BuildingsTrade()
 {
-    return QStringLiteral("\rVanzarile si Cumpararile de cladiri nu se opereaza de aici!\rCititi explicatia de pe ecran!");
+    return QStringLiteral(
+        "\rVanzarile si Cumpararile de cladiri nu se opereaza de aici!\rCititi explicatia de pe ecran!");
 }
 inline QString NoArea() { return QStringLiteral("Lipseste Suprafata!"); }
 inline QString NoCapacity() { return QStringLiteral("Lipseste Capacitatea!"); }

@@ -43,7 +43,8 @@ AssessmentSettings AssessmentSettings::Load(const core::AdminValues& values, con
     static const char kInsideLetters[] = "ABCDEF";
     for (int n = 1; n <= 11; ++n)
         for (int x = 0; x < 5; ++x)
-            s.land.outside[n - 1][x] = numberOrZero(values, QStringLiteral("EC%1Z%2").arg(n).arg(QChar(kOutsideLetters[x])));
+            s.land.outside[n - 1][x] =
+                numberOrZero(values, QStringLiteral("EC%1Z%2").arg(n).arg(QChar(kOutsideLetters[x])));
     for (int c = 0; c < 6; ++c)
         s.land.yards[c] = numberOrZero(values, QStringLiteral("ICC%1").arg(QChar(kInsideLetters[c])));
     for (int r = 1; r <= 8; ++r)

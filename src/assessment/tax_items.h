@@ -84,10 +84,10 @@ struct LandRates {
 
 // Administrator values of the vehicle pages.
 struct VehicleRates {
-    base::Decimal autoRate[24]; // AUTO1 .. AUTO23 by n (index 0 unused)
-    base::Decimal heavy[15][2]; // G<n>A, G<n>B
-    base::Decimal train[24][2]; // GC<n>A, GC<n>B
-    base::Decimal vessel[13];   // APA1 .. APA13
+    base::Decimal autoRate[24];    // AUTO1 .. AUTO23 by n (index 0 unused)
+    base::Decimal heavy[15][2];    // G<n>A, G<n>B
+    base::Decimal train[24][2];    // GC<n>A, GC<n>B
+    base::Decimal vessel[13];      // APA1 .. APA13
     base::Decimal unregistered[3]; // VN1 (lei/200 cmc up to 4800), VN2 (over 4800), VN3 (lei per piece)
 };
 
@@ -118,8 +118,8 @@ bool DiscountGranted(PersonType person, bool reducereJuridice);
 // Lei exempted from an amount: Trunc(amount x percent / 100), computed exactly. A percentage of
 // 100 or more exempts the whole amount, fraction included; a negative one exempts nothing.
 struct Exempted {
-    int64_t lei = 0;       // counted in ScVeterani
-    base::Decimal rest;    // the amount left to pay
+    int64_t lei = 0;    // counted in ScVeterani
+    base::Decimal rest; // the amount left to pay
 };
 Exempted ApplyExemption(const base::Decimal& amount, const base::Decimal& percent);
 

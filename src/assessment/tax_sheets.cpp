@@ -96,9 +96,9 @@ QString VehicleSheet(storage::Database& db, int64_t idgos, const SheetTaxpayer& 
         db.query("SELECT NrDos, TipAuto, Marca, Capacit, Tonaj FROM AutoDet WHERE IDGOS = ? AND DataIn < ? AND "
                  "(DataOut IS NULL OR DataOut < 1 OR DataOut >= ?) ORDER BY TipAuto",
                  {idgos, yearStart, yearStart});
-    const storage::ResultSet rows =
-        db.query("SELECT DENUM, SUMA2, CANT, UM FROM Datorii WHERE IDGOS = ? AND SUMA2 <> 0 AND GRUPA = ? ORDER BY DENUM",
-                 {idgos, GroupVehicles().toStdString()});
+    const storage::ResultSet rows = db.query(
+        "SELECT DENUM, SUMA2, CANT, UM FROM Datorii WHERE IDGOS = ? AND SUMA2 <> 0 AND GRUPA = ? ORDER BY DENUM",
+        {idgos, GroupVehicles().toStdString()});
     using Kind = documents::XlsRows::Kind;
     return fillSheet(folders, QStringLiteral("FisaCalcAuto"), show, [&](documents::TExpXLSOLE& x) {
         x.ReplaceAll(QStringLiteral("[UAT]"), settings.uat);

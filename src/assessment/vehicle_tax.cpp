@@ -15,11 +15,9 @@ int64_t startedThousands(int64_t tonnage) { return tonnage <= 0 ? 0 : (tonnage +
 class Rows {
 public:
     Rows(const TaxpayerTerms& terms, const AssessmentSettings& settings)
-        : exemption_(terms.exemptions.vehicles),
-          discountPercent_(settings.vehicleDiscount),
+        : exemption_(terms.exemptions.vehicles), discountPercent_(settings.vehicleDiscount),
           discount_(DiscountGranted(terms.person, settings.reducereJuridice))
-    {
-    }
+    {}
 
     void add(const QString& denum, const QString& um, const Decimal& quantity, const Decimal& amount)
     {

@@ -68,12 +68,18 @@ const char* const kExemptionColumns[5] = {"SCCLAD", "SCCC", "SCTI", "SCAUTO", "S
 int exemptionIndex(ExemptionGroup g)
 {
     switch (g) {
-    case ExemptionGroup::Buildings: return 0;
-    case ExemptionGroup::Yards: return 1;
-    case ExemptionGroup::LandInside: return 2;
-    case ExemptionGroup::Vehicles: return 3;
-    case ExemptionGroup::LandOutside: return 4;
-    case ExemptionGroup::None: break;
+    case ExemptionGroup::Buildings:
+        return 0;
+    case ExemptionGroup::Yards:
+        return 1;
+    case ExemptionGroup::LandInside:
+        return 2;
+    case ExemptionGroup::Vehicles:
+        return 3;
+    case ExemptionGroup::LandOutside:
+        return 4;
+    case ExemptionGroup::None:
+        break;
     }
     return -1;
 }
@@ -135,8 +141,7 @@ public:
         : db_(db), counters_(counters), settings_(std::move(settings)), fiscalYear_(fiscalYear),
           yearStart_(base::FormatIsoDate(QDate(fiscalYear, 1, 1))),
           arrearsDate_(base::FormatIsoDate(QDate(fiscalYear - 1, 12, 31)))
-    {
-    }
+    {}
 
     std::optional<Refusal> plan(int64_t idgos, Plan& out);
     // Draws the identifiers the plans need, then writes the plans in order. `written` counts the
@@ -421,7 +426,8 @@ std::optional<Refusal> YearlyDebts::Impl::plan(int64_t idgos, Plan& p)
 std::optional<QString> YearlyDebts::Impl::checkFit(const Plan& p, const QString& numep, const QString& rol)
 {
     const Limits& l = limits();
-    auto check = [&](const char* table, const char* column, const Decimal& v, const QString& what) -> std::optional<QString> {
+    auto check = [&](const char* table, const char* column, const Decimal& v,
+                     const QString& what) -> std::optional<QString> {
         const QString text = l.overflow(table, column, v);
         if (text.isEmpty())
             return std::nullopt;
@@ -430,9 +436,9 @@ std::optional<QString> YearlyDebts::Impl::checkFit(const Plan& p, const QString&
     };
     auto debt = [&](const DebtRow& d) -> std::optional<QString> {
         const QString what = stored(d.grupa) + QStringLiteral(" - ") + stored(d.denum);
-        const std::pair<const char*, int64_t> wholes[] = {{"SUMA2", d.suma2},   {"SUMA", d.suma},     {"REST", d.rest},
-                                                          {"RESTINI", d.restini}, {"REDUC", d.reduc}, {"REDUCP", d.reducp},
-                                                          {"SCUTIT", d.scutit}};
+        const std::pair<const char*, int64_t> wholes[] = {
+            {"SUMA2", d.suma2}, {"SUMA", d.suma},     {"REST", d.rest},    {"RESTINI", d.restini},
+            {"REDUC", d.reduc}, {"REDUCP", d.reducp}, {"SCUTIT", d.scutit}};
         for (const auto& [column, v] : wholes)
             if (auto problem = check("Datorii", column, Decimal(v), what))
                 return problem;
@@ -473,23 +479,26 @@ void YearlyDebts::Impl::apply(const Plan& p, int64_t& nextDebt, int64_t& nextBal
     const std::string satul = utf8(p.satul);
     const std::string rol = utf8(p.rol);
     for (const DebtRow& d : p.debtInserts)
-        db_.exec("INSERT INTO Datorii (IDDAT, IDGOS, DINDATA, SATUL, ROL, GRUPA, DENUM, DOCJUS, SUMA, REST, REDUC, UM, "
-                 "CANT, REDUCP, SCUTIT, TIP, SUMA2, RESTINI) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {nextDebt++, p.idgos, utf8(d.dindata), satul, rol, utf8(d.grupa), utf8(d.denum), d.suma, d.rest,
-                  d.reduc, utf8(d.um), d.cant.toString(4), d.reducp, d.scutit, utf8(d.tip), d.suma2, d.restini});
+        db_.exec(
+            "INSERT INTO Datorii (IDDAT, IDGOS, DINDATA, SATUL, ROL, GRUPA, DENUM, DOCJUS, SUMA, REST, REDUC, UM, "
+            "CANT, REDUCP, SCUTIT, TIP, SUMA2, RESTINI) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {nextDebt++, p.idgos, utf8(d.dindata), satul, rol, utf8(d.grupa), utf8(d.denum), d.suma, d.rest, d.reduc,
+             utf8(d.um), d.cant.toString(4), d.reducp, d.scutit, utf8(d.tip), d.suma2, d.restini});
     for (const DebtRow& d : p.debtUpdates)
-        db_.exec("UPDATE Datorii SET DINDATA = ?, SATUL = ?, SUMA = ?, REST = ?, REDUC = ?, UM = ?, CANT = ?, REDUCP = ?, "
-                 "SCUTIT = ?, SUMA2 = ?, RESTINI = ? WHERE IDDAT = ? AND IDGOS = ?",
-                 {utf8(d.dindata), satul, d.suma, d.rest, d.reduc, utf8(d.um), d.cant.toString(4), d.reducp, d.scutit,
-                  d.suma2, d.restini, d.iddat, p.idgos});
+        db_.exec(
+            "UPDATE Datorii SET DINDATA = ?, SATUL = ?, SUMA = ?, REST = ?, REDUC = ?, UM = ?, CANT = ?, REDUCP = ?, "
+            "SCUTIT = ?, SUMA2 = ?, RESTINI = ? WHERE IDDAT = ? AND IDGOS = ?",
+            {utf8(d.dindata), satul, d.suma, d.rest, d.reduc, utf8(d.um), d.cant.toString(4), d.reducp, d.scutit,
+             d.suma2, d.restini, d.iddat, p.idgos});
     for (int64_t iddat : p.debtDeletes)
         db_.exec("DELETE FROM Datorii WHERE IDDAT = ? AND IDGOS = ?", {iddat, p.idgos});
 
     for (const BalanceRow& b : p.balanceInserts)
-        db_.exec("INSERT INTO SoldCalc (IDRES, IDGOS, SATUL, ROL, GRUPA, SUMA, REST, REDUC, SCUTIRE, DATOR, DEPOZ, MAJOR, "
-                 "DATORI, DEPOZI, MAJORI, TIP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'M')",
-                 {nextBalance++, p.idgos, satul, rol, utf8(b.grupa), b.suma, b.rest, b.reduc, b.scutire, b.dator,
-                  b.depoz, b.major, b.datori, b.depozi, b.majori});
+        db_.exec(
+            "INSERT INTO SoldCalc (IDRES, IDGOS, SATUL, ROL, GRUPA, SUMA, REST, REDUC, SCUTIRE, DATOR, DEPOZ, MAJOR, "
+            "DATORI, DEPOZI, MAJORI, TIP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'M')",
+            {nextBalance++, p.idgos, satul, rol, utf8(b.grupa), b.suma, b.rest, b.reduc, b.scutire, b.dator, b.depoz,
+             b.major, b.datori, b.depozi, b.majori});
     for (const BalanceRow& b : p.balanceUpdates)
         db_.exec("UPDATE SoldCalc SET SUMA = ?, REST = ?, REDUC = ?, SCUTIRE = ?, DATOR = ?, DEPOZ = ?, MAJOR = ?, "
                  "DATORI = ?, DEPOZI = ?, MAJORI = ? WHERE IDRES = ? AND IDGOS = ?",
@@ -500,8 +509,9 @@ void YearlyDebts::Impl::apply(const Plan& p, int64_t& nextDebt, int64_t& nextBal
         db_.exec("DELETE FROM ScVeterani WHERE IDSCUT = ? AND IDGOS = ?", {idscut, p.idgos});
     if (p.exemptionInsert) {
         const ExemptionRow& e = *p.exemptionInsert;
-        db_.exec("INSERT INTO ScVeterani (IDSCUT, IDGOS, SCCLAD, SCCC, SCTI, SCAUTO, SCTE) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                 {nextExemption++, p.idgos, e.lei[0], e.lei[1], e.lei[2], e.lei[3], e.lei[4]});
+        db_.exec(
+            "INSERT INTO ScVeterani (IDSCUT, IDGOS, SCCLAD, SCCC, SCTI, SCAUTO, SCTE) VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {nextExemption++, p.idgos, e.lei[0], e.lei[1], e.lei[2], e.lei[3], e.lei[4]});
     }
     if (p.exemptionUpdate) {
         const ExemptionRow& e = *p.exemptionUpdate;
@@ -558,8 +568,7 @@ void YearlyDebts::Impl::redo(const std::vector<Plan>& plans, int count, YearlyDe
 
 YearlyDebts::YearlyDebts(storage::Database& db, db::Counters& counters, AssessmentSettings settings, int fiscalYear)
     : impl_(std::make_unique<Impl>(db, counters, std::move(settings), fiscalYear))
-{
-}
+{}
 
 YearlyDebts::~YearlyDebts() = default;
 
@@ -579,7 +588,8 @@ std::optional<Refusal> YearlyDebts::AssessTaxpayer(int64_t idgos)
     return std::nullopt;
 }
 
-YearlyDebts::RunResult YearlyDebts::AssessAll(const std::vector<int64_t>& ids, const std::function<bool(int)>& afterEach)
+YearlyDebts::RunResult YearlyDebts::AssessAll(const std::vector<int64_t>& ids,
+                                              const std::function<bool(int)>& afterEach)
 {
     RunResult result;
     // Each taxpayer once: a group is planned before it is written, so a second plan of the same

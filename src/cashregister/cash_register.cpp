@@ -87,8 +87,7 @@ QString PeriodText(const Period& period)
 
 CashRegister::CashRegister(storage::Database& db, db::Counters& counters, base::Folders folders, int fiscalYear)
     : db_(db), counters_(counters), folders_(std::move(folders)), fiscalYear_(fiscalYear)
-{
-}
+{}
 
 void CashRegister::refuseOutsideYear(const QDate& day) const
 {
@@ -166,8 +165,8 @@ QStringList CashRegister::Operators()
 QStringList CashRegister::Explanations()
 {
     QStringList out;
-    const storage::ResultSet rs = db_.query(
-        "SELECT DISTINCT DOCJUS FROM RegCasa WHERE DOCJUS IS NOT NULL AND DOCJUS <> '' ORDER BY DOCJUS");
+    const storage::ResultSet rs =
+        db_.query("SELECT DISTINCT DOCJUS FROM RegCasa WHERE DOCJUS IS NOT NULL AND DOCJUS <> '' ORDER BY DOCJUS");
     for (const auto& row : rs.rows)
         out << qtext(row[0]);
     return out;
@@ -186,15 +185,13 @@ DayView CashRegister::Day(const QDate& day, const QString& operatorName)
     if (one)
         params.push_back(text(operatorName));
     // No earlier line: the balance is 0, not blank.
-    view.previousBalance =
-        db_.scalar("SELECT COALESCE(SUM(INCASAT), 0) - COALESCE(SUM(PLATIT), 0) AS SOLD FROM " + work_ +
-                       " WHERE DATAI < ?" + who,
-                   params)
-            .toInt();
-    const storage::ResultSet rs =
-        db_.query("SELECT IDRC, DATAI, NR, DOCJUS, PLATIT, INCASAT, INCANUME FROM " + work_ + " WHERE DATAI = ?" +
-                      who + " ORDER BY DATAI, INCANUME, PLATIT",
-                  params);
+    view.previousBalance = db_.scalar("SELECT COALESCE(SUM(INCASAT), 0) - COALESCE(SUM(PLATIT), 0) AS SOLD FROM " +
+                                          work_ + " WHERE DATAI < ?" + who,
+                                      params)
+                               .toInt();
+    const storage::ResultSet rs = db_.query("SELECT IDRC, DATAI, NR, DOCJUS, PLATIT, INCASAT, INCANUME FROM " + work_ +
+                                                " WHERE DATAI = ?" + who + " ORDER BY DATAI, INCANUME, PLATIT",
+                                            params);
     for (const auto& r : rs.rows) {
         RegisterLine line;
         line.IDRC = r[0].toInt();
@@ -217,8 +214,7 @@ void CashRegister::insertWork(int64_t idrc, const OperationInput& input, const Q
         return;
     db_.exec("INSERT INTO " + work_ +
                  " (IDRC, DATAI, NR, DOCJUS, PLATIT, INCASAT, INCANUME) VALUES (?, ?, ?, ?, ?, ?, ?)",
-             {idrc, isoDate(input.DATAI), input.NR, text(input.DOCJUS), paidOf(input), receivedOf(input),
-              text(user)});
+             {idrc, isoDate(input.DATAI), input.NR, text(input.DOCJUS), paidOf(input), receivedOf(input), text(user)});
 }
 
 int64_t CashRegister::Add(const OperationInput& input, const QString& user)
@@ -231,9 +227,9 @@ int64_t CashRegister::Add(const OperationInput& input, const QString& user)
         idrc = counters_.NextId(db::keys::IDRC).toLongLong(&ok);
         if (!ok)
             throw db::CounterError("IDRC is not a whole number");
-        db_.exec("INSERT INTO RegCasa (IDRC, DATAI, NR, DOCJUS, INCANUME, PLATIT, INCASAT) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                 {idrc, isoDate(input.DATAI), input.NR, text(input.DOCJUS), text(user), paidOf(input),
-                  receivedOf(input)});
+        db_.exec(
+            "INSERT INTO RegCasa (IDRC, DATAI, NR, DOCJUS, INCANUME, PLATIT, INCASAT) VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {idrc, isoDate(input.DATAI), input.NR, text(input.DOCJUS), text(user), paidOf(input), receivedOf(input)});
         tx.commit();
     }
     insertWork(idrc, input, user);
@@ -243,8 +239,8 @@ int64_t CashRegister::Add(const OperationInput& input, const QString& user)
 void CashRegister::Modify(int64_t idrc, const OperationInput& input)
 {
     refuseOutsideYear(input.DATAI);
-    const storage::Params params{isoDate(input.DATAI), input.NR, text(input.DOCJUS), paidOf(input),
-                                 receivedOf(input), idrc};
+    const storage::Params params{isoDate(input.DATAI), input.NR,          text(input.DOCJUS),
+                                 paidOf(input),        receivedOf(input), idrc};
     const std::string set = " SET DATAI = ?, NR = ?, DOCJUS = ?, PLATIT = ?, INCASAT = ? WHERE IDRC = ?";
     db_.exec("UPDATE RegCasa" + set, params);
     if (!work_.empty())

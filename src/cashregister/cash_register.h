@@ -100,10 +100,10 @@ QString EffectiveOperator(core::Rank rank, const QString& user, const QString& c
 
 // The totals of the service note of one cashier over a period (receipts only).
 struct ServiceNoteTotals {
-    int64_t current = 0;  // DEPOZIT + CURENT - REDUCERE
-    int64_t arrears = 0;  // RESTANTA
+    int64_t current = 0;   // DEPOZIT + CURENT - REDUCERE
+    int64_t arrears = 0;   // RESTANTA
     int64_t penalties = 0; // MAJOREST + MAJOR
-    int64_t receipts = 0; // distinct IDCHIT
+    int64_t receipts = 0;  // distinct IDCHIT
 };
 
 class CashRegister {

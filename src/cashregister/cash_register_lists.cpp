@@ -69,10 +69,10 @@ QString ListPayments(const base::Folders& folders, const Period& period, const s
     if (!x.Open(dataTemplate(folders, "ListPlat")))
         return {};
     x.SetText(QStringLiteral("#PERIOADA"), PeriodText(period));
-    x.WriteRows(documents::XlsRows::FromResult(
-        payments, {{QStringLiteral("DATAI"), documents::XlsRows::Kind::Date},
-                   {QStringLiteral("DOCJUS"), documents::XlsRows::Kind::Text},
-                   {QStringLiteral("PLATIT"), documents::XlsRows::Kind::Number}}));
+    x.WriteRows(
+        documents::XlsRows::FromResult(payments, {{QStringLiteral("DATAI"), documents::XlsRows::Kind::Date},
+                                                  {QStringLiteral("DOCJUS"), documents::XlsRows::Kind::Text},
+                                                  {QStringLiteral("PLATIT"), documents::XlsRows::Kind::Number}}));
     return x.Finish();
 }
 
@@ -80,8 +80,7 @@ QString ListServiceNote(const base::Folders& folders, const QString& unit, const
                         const Period& period, const ServiceNoteTotals& totals)
 {
     const QString resource = QStringLiteral("NotaServ");
-    const QString copy =
-        base::NextTempFile(folders, resource, QString::fromLatin1(workbook::WorkbookExtension));
+    const QString copy = base::NextTempFile(folders, resource, QString::fromLatin1(workbook::WorkbookExtension));
     if (copy.isEmpty() || !documents::ExtractTemplate(resource, QStringLiteral("MODEL"), copy)) {
         ui::ShowMessage(QString::fromLatin1(documents::kTemplateMissingTitle),
                         documents::TemplateMissingText(copy.isEmpty() ? resource : copy), ui::BtnOk, ui::KindEroare);

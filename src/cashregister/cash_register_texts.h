@@ -66,7 +66,10 @@ inline QString AmountTooLarge() { return QStringLiteral("Suma poate avea cel mul
 // Refusals of modify and delete.
 inline QString NotForYou() { return QStringLiteral("Nu aveti ce cauta aici!"); }
 inline QString NothingToModify() { return QStringLiteral("Nu aveti ce modifica!"); }
-inline QString OnlyTypedOperations() { return QStringLiteral("Nu puteti modifica decat operatiunile introduse manual!"); }
+inline QString OnlyTypedOperations()
+{
+    return QStringLiteral("Nu puteti modifica decat operatiunile introduse manual!");
+}
 inline QString NothingToDelete() { return QStringLiteral("Nu aveti ce sterge!"); }
 inline QString CannotDeleteLine() { return QStringLiteral("Nu puteti sterge linia selectata!"); }
 inline QString DeleteTitle() { return QStringLiteral("Stergere Operatiune"); }

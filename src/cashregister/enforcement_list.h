@@ -21,5 +21,4 @@ QString EnforcementPeriodText(const QDate& from, const QDate& to);
 QString SituatiaExecutarilorSilite(storage::Database& db, const base::Folders& folders, const QString& unitName,
                                    const QDate& from, const QDate& to, const QString& personType);
 
-
 } // namespace lirma::cashregister

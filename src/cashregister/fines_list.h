@@ -21,8 +21,7 @@ bool PaidWithin48Hours(const QString& docjus);
 // above 0, only those still to pay when `onlyWithBalance`, only the person type when one is given
 // ("FIZICA" / "JURIDICA"; "" for any), "la data de " + `today`; saves it as "Rap" + N and opens it.
 // The saved path; "" when nothing was saved (the user was told why).
-QString ListaAmenziTaxe(storage::Database& db, const base::Folders& folders, const QString& group,
-                        bool onlyWithBalance, const QString& personType, const QDate& today);
-
+QString ListaAmenziTaxe(storage::Database& db, const base::Folders& folders, const QString& group, bool onlyWithBalance,
+                        const QString& personType, const QDate& today);
 
 } // namespace lirma::cashregister

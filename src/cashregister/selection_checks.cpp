@@ -5,15 +5,9 @@
 
 namespace lirma::cashregister {
 
-QString PeriodProblem(const QDate& from, const QDate& to)
-{
-    return from > to ? seltext::BadPeriod() : QString();
-}
+QString PeriodProblem(const QDate& from, const QDate& to) { return from > to ? seltext::BadPeriod() : QString(); }
 
-QString RolRangeProblem(long long lower, long long upper)
-{
-    return upper < lower ? seltext::BadRange() : QString();
-}
+QString RolRangeProblem(long long lower, long long upper) { return upper < lower ? seltext::BadRange() : QString(); }
 
 QString AmountBandProblem(long long lower, long long upper)
 {
@@ -26,10 +20,7 @@ long long WholeNumber(const QString& text)
     return d ? d->trunc() : 0;
 }
 
-bool LongRunQuestionNeeded(long long lower, long long upper, bool inExcel)
-{
-    return inExcel && upper - lower + 1 > 25;
-}
+bool LongRunQuestionNeeded(long long lower, long long upper, bool inExcel) { return inExcel && upper - lower + 1 > 25; }
 
 long long LongRunMinutes(long long lower, long long upper) { return (upper - lower) * 5 / 60; }
 

@@ -27,8 +27,8 @@ QStringList FillDistinct(storage::Database& db, const QString& table, const QStr
                          const storage::Params& params)
 {
     const std::string c = plainName(column);
-    std::string sql = "SELECT DISTINCT " + c + " FROM " + plainName(table) + " WHERE " + c + " IS NOT NULL AND " + c
-        + " <> ''";
+    std::string sql =
+        "SELECT DISTINCT " + c + " FROM " + plainName(table) + " WHERE " + c + " IS NOT NULL AND " + c + " <> ''";
     if (!where.isEmpty())
         sql += " AND (" + where.toStdString() + ")";
     sql += " ORDER BY " + c;
@@ -48,8 +48,8 @@ QString TaxpayerEntry(const QString& numep, const QString& rol) { return numep +
 QStringList TaxpayerEntries(storage::Database& db, const QString& village)
 {
     QStringList out;
-    const auto rs = db.query("SELECT NUMEP, ROL FROM Gospodar WHERE SATUL = ? ORDER BY SATUL, NUMEP",
-                             {village.toStdString()});
+    const auto rs =
+        db.query("SELECT NUMEP, ROL FROM Gospodar WHERE SATUL = ? ORDER BY SATUL, NUMEP", {village.toStdString()});
     for (const auto& row : rs.rows)
         out << TaxpayerEntry(text(row[0]), text(row[1]));
     return out;
@@ -89,20 +89,25 @@ std::vector<BordEntry> BordEntries(storage::Database& db, const base::Folders& f
     try {
         {
             storage::Transaction tx(db);
-            db.exec("INSERT INTO " + table + " (TIP, NR, SUMA) SELECT 'BD', NR, SUM(COALESCE(RESTINI, 0) + "
-                    "COALESCE(SUMA2, 0)) FROM Datorii WHERE TIP = ? AND (RESTINI > 0 OR SUMA2 > 0) GROUP BY NR",
+            db.exec("INSERT INTO " + table +
+                        " (TIP, NR, SUMA) SELECT 'BD', NR, SUM(COALESCE(RESTINI, 0) + "
+                        "COALESCE(SUMA2, 0)) FROM Datorii WHERE TIP = ? AND (RESTINI > 0 OR SUMA2 > 0) GROUP BY NR",
                     {"M"});
-            db.exec("INSERT INTO " + table + " (TIP, NR, SUMA) SELECT 'BS', NR, SUM(REDUC) FROM Datorii "
-                    "WHERE TIP = ? AND REDUC > 0 GROUP BY NR",
+            db.exec("INSERT INTO " + table +
+                        " (TIP, NR, SUMA) SELECT 'BS', NR, SUM(REDUC) FROM Datorii "
+                        "WHERE TIP = ? AND REDUC > 0 GROUP BY NR",
                     {"M"});
-            db.exec("INSERT INTO " + table + " (TIP, NR, SUMA) SELECT 'BD', NR, SUM(SUMAINI) FROM Debit "
+            db.exec("INSERT INTO " + table +
+                    " (TIP, NR, SUMA) SELECT 'BD', NR, SUM(SUMAINI) FROM Debit "
                     "WHERE SUMAINI > 0 GROUP BY NR");
-            db.exec("INSERT INTO " + table + " (TIP, NR, SUMA) SELECT 'BS', NR, -SUM(SUMAINI) FROM Debit "
+            db.exec("INSERT INTO " + table +
+                    " (TIP, NR, SUMA) SELECT 'BS', NR, -SUM(SUMAINI) FROM Debit "
                     "WHERE SUMAINI < 0 GROUP BY NR");
             db.exec("DELETE FROM " + table + " WHERE SUMA = 0 OR SUMA IS NULL");
             tx.commit();
         }
-        const auto rs = db.query("SELECT TIP, NR, SUM(SUMA) AS TSUMA FROM " + table + " GROUP BY TIP, NR ORDER BY TIP, NR");
+        const auto rs =
+            db.query("SELECT TIP, NR, SUM(SUMA) AS TSUMA FROM " + table + " GROUP BY TIP, NR ORDER BY TIP, NR");
         for (const auto& row : rs.rows)
             out.push_back({text(row[0]).trimmed(), row[1].toInt(), row[2].toInt()});
     } catch (...) {

@@ -16,8 +16,8 @@ namespace lirma::cashregister {
 
 // The distinct non-empty values of a column, ordered. `where` (optional) is a further condition with
 // '?' parameters bound from `params`.
-QStringList FillDistinct(storage::Database& db, const QString& table, const QString& column,
-                         const QString& where = {}, const storage::Params& params = {});
+QStringList FillDistinct(storage::Database& db, const QString& table, const QString& column, const QString& where = {},
+                         const storage::Params& params = {});
 
 // The fee groups: GRUPA of CODCL.dbf where TIP = "T".
 QStringList FeeGroups(storage::Database& db);
@@ -26,7 +26,7 @@ QStringList FeeGroups(storage::Database& db);
 struct TaxpayerChoice {
     int64_t idgos = 0;
     QString cnp;
-    QString address;  // FormatAddress(STRADA, ADRESA)
+    QString address; // FormatAddress(STRADA, ADRESA)
     QString satul;
     QString numep;
     QString rol;

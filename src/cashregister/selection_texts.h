@@ -54,8 +54,8 @@ inline QString LongRunTitle() { return QStringLiteral("Generare formulare"); }
 // "Aceasta operatie poate dura cam " + minutes + " minute." + "\r" + "Continuati ?"
 inline QString LongRunText(long long minutes)
 {
-    return QStringLiteral("Aceasta operatie poate dura cam ") + QString::number(minutes) + QStringLiteral(" minute.")
-        + QStringLiteral("\r") + QStringLiteral("Continuati ?");
+    return QStringLiteral("Aceasta operatie poate dura cam ") + QString::number(minutes) + QStringLiteral(" minute.") +
+           QStringLiteral("\r") + QStringLiteral("Continuati ?");
 }
 
 // TAddListDeInc.

@@ -15,9 +15,12 @@ using base::Decimal;
 QString LineType(OperationKind kind)
 {
     switch (kind) {
-    case OperationKind::Receipt: return QStringLiteral("C");
-    case OperationKind::PaymentOrder: return QStringLiteral("O");
-    case OperationKind::CompensationNote: return QStringLiteral("N");
+    case OperationKind::Receipt:
+        return QStringLiteral("C");
+    case OperationKind::PaymentOrder:
+        return QStringLiteral("O");
+    case OperationKind::CompensationNote:
+        return QStringLiteral("N");
     }
     return {};
 }
@@ -27,9 +30,12 @@ namespace {
 QString documentOf(OperationKind kind)
 {
     switch (kind) {
-    case OperationKind::Receipt: return texts::ReceiptDocument();
-    case OperationKind::PaymentOrder: return texts::OrderDocument();
-    case OperationKind::CompensationNote: return texts::NoteDocument();
+    case OperationKind::Receipt:
+        return texts::ReceiptDocument();
+    case OperationKind::PaymentOrder:
+        return texts::OrderDocument();
+    case OperationKind::CompensationNote:
+        return texts::NoteDocument();
     }
     return {};
 }
@@ -91,9 +97,8 @@ private:
     {
         const bool note = kind_ == OperationKind::CompensationNote;
         if (note && h_ > 0)
-            f_ = debitsTouched_
-                     ? (o_.compensationDiscountPercent * Decimal(v_ - h_) / Decimal(100)).roundHalfAway()
-                     : 0;
+            f_ =
+                debitsTouched_ ? (o_.compensationDiscountPercent * Decimal(v_ - h_) / Decimal(100)).roundHalfAway() : 0;
 
         setOffCredit();
 
@@ -159,9 +164,8 @@ private:
     void payArrears()
     {
         const int64_t k = carried();
-        const int64_t p = z_ > 0 ? ComputePenalty(o_.noPenalties, QDate(o_.fiscalYear - 1, 12, 31), o_.date, z_,
-                                                  o_.fiscalYear)
-                                 : 0;
+        const int64_t p =
+            z_ > 0 ? ComputePenalty(o_.noPenalties, QDate(o_.fiscalYear - 1, 12, 31), o_.date, z_, o_.fiscalYear) : 0;
         const int64_t r = z_ + k + p;
         if (r <= 0)
             return;

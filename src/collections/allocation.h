@@ -72,8 +72,8 @@ struct DebitUpdate {
 };
 
 struct AllocationOptions {
-    QDate date;                 // the calculation date of the window
-    bool noPenalties = false;   // the taxpayer's NOTAX is "DA"
+    QDate date;               // the calculation date of the window
+    bool noPenalties = false; // the taxpayer's NOTAX is "DA"
     // "Reducere la plata integrala in avans" of the land outside the built-up area, percent:
     // the discount of a compensation note.
     base::Decimal compensationDiscountPercent;
@@ -82,11 +82,11 @@ struct AllocationOptions {
 
 struct Allocation {
     OperationKind kind = OperationKind::Receipt;
-    int64_t value = 0;                 // "Valoare chitanta": the sum of the typed amounts
-    std::vector<ReceiptLine> lines;    // in the order they were made
-    std::vector<GroupUpdate> groups;   // one per Impozite row
-    std::vector<LevyUpdate> levies;    // one per Taxe row with an amount
-    std::vector<DebitUpdate> debits;   // one per Debite row with an amount
+    int64_t value = 0;               // "Valoare chitanta": the sum of the typed amounts
+    std::vector<ReceiptLine> lines;  // in the order they were made
+    std::vector<GroupUpdate> groups; // one per Impozite row
+    std::vector<LevyUpdate> levies;  // one per Taxe row with an amount
+    std::vector<DebitUpdate> debits; // one per Debite row with an amount
 };
 
 struct AllocationResult {

@@ -52,10 +52,17 @@ QString spellWhole(QString digits)
             continue;
         result += group;
         switch (n - g) { // position counted from the right
-        case 2: result += QStringLiteral("mii"); break;
-        case 3: result += QStringLiteral("milioane"); break;
-        case 4: result += QStringLiteral("miliarde"); break;
-        default: break; // units, and groups beyond billions, get no scale word
+        case 2:
+            result += QStringLiteral("mii");
+            break;
+        case 3:
+            result += QStringLiteral("milioane");
+            break;
+        case 4:
+            result += QStringLiteral("miliarde");
+            break;
+        default:
+            break; // units, and groups beyond billions, get no scale word
         }
     }
     if (result.isEmpty())
@@ -99,9 +106,6 @@ QString AmountInWords(QStringView text, QChar thousandsSeparator)
     return words;
 }
 
-QString AmountInWords(int64_t lei)
-{
-    return AmountInWords(QString::number(lei));
-}
+QString AmountInWords(int64_t lei) { return AmountInWords(QString::number(lei)); }
 
 } // namespace lirma::collections

@@ -23,8 +23,7 @@ bool IsYearlyTaxGroup(const QString& grupa) { return YearlyTaxGroups().contains(
 
 bool DebitCategoryCarriesPenalty(const QString& categ)
 {
-    return categ == QLatin1String("Cumparare") || categ == QLatin1String("Majorare") ||
-           categ == QLatin1String("Taxa");
+    return categ == QLatin1String("Cumparare") || categ == QLatin1String("Majorare") || categ == QLatin1String("Taxa");
 }
 
 Instalments SplitInstalments(int64_t suma, int64_t rest)
@@ -156,8 +155,8 @@ Balance ComputeBalance(const BalanceInput& input, const QDate& d, const BalanceO
         DebiteRow t;
         static_cast<DebitRow&>(t) = row;
         // A debit without a penalty date has no term to run from: it carries no penalty.
-        const bool penalised = !o.noPenalties && row.PENDATA.isValid() && d >= row.PENDATA &&
-                               row.SUMAC >= 0 && DebitCategoryCarriesPenalty(row.CATEG);
+        const bool penalised = !o.noPenalties && row.PENDATA.isValid() && d >= row.PENDATA && row.SUMAC >= 0 &&
+                               DebitCategoryCarriesPenalty(row.CATEG);
         t.MAJOR = penalised ? ComputePenalty(false, row.PENDATA, d, row.SUMAC, o.fiscalYear) : 0;
         t.DEPLATA = t.MAJOR + row.SUMAC;
         b.debite.push_back(t);
@@ -184,10 +183,7 @@ int64_t ReceiptValue(const Balance& b)
     return sum;
 }
 
-int64_t GroupArrears(int64_t dator, int64_t depoz)
-{
-    return (depoz > 0 ? -depoz : 0) + (dator > 0 ? dator : 0);
-}
+int64_t GroupArrears(int64_t dator, int64_t depoz) { return (depoz > 0 ? -depoz : 0) + (dator > 0 ? dator : 0); }
 
 bool LevyShown(const QString& grupa, int64_t suma, int64_t rest, int64_t reduc)
 {

@@ -102,10 +102,10 @@ struct Instalments {
 Instalments SplitInstalments(int64_t suma, int64_t rest);
 
 struct BalanceOptions {
-    bool naturalPerson = true;        // TIP "FIZICA"
-    bool noPenalties = false;         // the taxpayer's NOTAX is "DA"
-    bool discounts = true;            // false: every group's REDUC counts as 0 (notices)
-    bool discountUnder50 = false;     // BONIF50
+    bool naturalPerson = true;         // TIP "FIZICA"
+    bool noPenalties = false;          // the taxpayer's NOTAX is "DA"
+    bool discounts = true;             // false: every group's REDUC counts as 0 (notices)
+    bool discountUnder50 = false;      // BONIF50
     bool discountLegalPersons = false; // REDUCERE_JURIDICE
     int fiscalYear = base::edition::FiscalYear;
 };

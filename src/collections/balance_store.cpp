@@ -61,8 +61,8 @@ std::vector<Params> taxeValues(const Balance& b)
     std::vector<Params> rows;
     for (const TaxeRow& r : b.taxe)
         rows.push_back({r.IDDAT, textValue(r.GRUPA), textValue(r.DENUM), textValue(r.DOCJUS), r.NR, textValue(r.TIP),
-                        r.SUMA, dateValue(r.DINDATA), r.SUMA2, r.RESTINI, r.REST, r.REDUC, r.CUR1, r.REST1,
-                        r.DEPLATA, r.ACHITAT});
+                        r.SUMA, dateValue(r.DINDATA), r.SUMA2, r.RESTINI, r.REST, r.REDUC, r.CUR1, r.REST1, r.DEPLATA,
+                        r.ACHITAT});
     return rows;
 }
 
@@ -70,9 +70,8 @@ std::vector<Params> debiteValues(const Balance& b)
 {
     std::vector<Params> rows;
     for (const DebiteRow& r : b.debite)
-        rows.push_back({r.IDDEB, textValue(r.GRUPA), textValue(r.DOCJUS), r.NR, textValue(r.CATEG),
-                        textValue(r.DENUM), dateValue(r.DINDATA), dateValue(r.PENDATA), r.SUMAINI, r.SUMAC, r.MAJOR,
-                        r.DEPLATA, r.ACHITAT});
+        rows.push_back({r.IDDEB, textValue(r.GRUPA), textValue(r.DOCJUS), r.NR, textValue(r.CATEG), textValue(r.DENUM),
+                        dateValue(r.DINDATA), dateValue(r.PENDATA), r.SUMAINI, r.SUMAC, r.MAJOR, r.DEPLATA, r.ACHITAT});
     return rows;
 }
 
@@ -228,8 +227,8 @@ AllocationOptions PaymentOptions(const Taxpayer& taxpayer, const QDate& date, co
     return o;
 }
 
-std::optional<CalcResult> CalcOm(storage::Database& db, const db::Settings& settings, int64_t idgos,
-                                 const QDate& date, int fiscalYear)
+std::optional<CalcResult> CalcOm(storage::Database& db, const db::Settings& settings, int64_t idgos, const QDate& date,
+                                 int fiscalYear)
 {
     std::optional<Taxpayer> taxpayer = ReadTaxpayer(db, idgos);
     if (!taxpayer)
@@ -243,31 +242,54 @@ std::optional<CalcResult> CalcOm(storage::Database& db, const db::Settings& sett
 
 const std::vector<FieldDef>& ImpoziteLayout()
 {
-    static const std::vector<FieldDef> layout{
-        Id("IDRES"),     FieldDef::Char("GRUPA", 60), Amount("SUMA"),  Amount("REST"),     Amount("REDUC"),
-        Amount("SCUTIRE"), Amount("DATOR"),           Amount("DEPOZ"), Amount("MAJOR"),    FieldDef::Char("TIP", 1),
-        Amount("CUR1"),  Amount("RAM1"),              Amount("MAJOR1"), Amount("RED1"),    Amount("SCUT1"),
-        Amount("DEPLATA"), Amount("ACHITAT")};
+    static const std::vector<FieldDef> layout{Id("IDRES"),      FieldDef::Char("GRUPA", 60),
+                                              Amount("SUMA"),   Amount("REST"),
+                                              Amount("REDUC"),  Amount("SCUTIRE"),
+                                              Amount("DATOR"),  Amount("DEPOZ"),
+                                              Amount("MAJOR"),  FieldDef::Char("TIP", 1),
+                                              Amount("CUR1"),   Amount("RAM1"),
+                                              Amount("MAJOR1"), Amount("RED1"),
+                                              Amount("SCUT1"),  Amount("DEPLATA"),
+                                              Amount("ACHITAT")};
     return layout;
 }
 
 const std::vector<FieldDef>& TaxeLayout()
 {
-    static const std::vector<FieldDef> layout{
-        Id("IDDAT"),     FieldDef::Char("GRUPA", 60), FieldDef::Char("DENUM", 50), FieldDef::Char("DOCJUS", 50),
-        Id("NR"),        FieldDef::Char("TIP", 1),    Amount("SUMA"),              FieldDef::Date("DINDATA"),
-        Amount("SUMA2"), Amount("RESTINI"),           Amount("REST"),              Amount("REDUC"),
-        Amount("CUR1"),  Amount("REST1"),             Amount("DEPLATA"),           Amount("ACHITAT")};
+    static const std::vector<FieldDef> layout{Id("IDDAT"),
+                                              FieldDef::Char("GRUPA", 60),
+                                              FieldDef::Char("DENUM", 50),
+                                              FieldDef::Char("DOCJUS", 50),
+                                              Id("NR"),
+                                              FieldDef::Char("TIP", 1),
+                                              Amount("SUMA"),
+                                              FieldDef::Date("DINDATA"),
+                                              Amount("SUMA2"),
+                                              Amount("RESTINI"),
+                                              Amount("REST"),
+                                              Amount("REDUC"),
+                                              Amount("CUR1"),
+                                              Amount("REST1"),
+                                              Amount("DEPLATA"),
+                                              Amount("ACHITAT")};
     return layout;
 }
 
 const std::vector<FieldDef>& DebiteLayout()
 {
-    static const std::vector<FieldDef> layout{
-        Id("IDDEB"),       FieldDef::Char("GRUPA", 60),  FieldDef::Char("DOCJUS", 50), Id("NR"),
-        FieldDef::Char("CATEG", 9), FieldDef::Char("DENUM", 50), FieldDef::Date("DINDATA"), FieldDef::Date("PENDATA"),
-        Amount("SUMAINI"), Amount("SUMAC"),              Amount("MAJOR"),              Amount("DEPLATA"),
-        Amount("ACHITAT")};
+    static const std::vector<FieldDef> layout{Id("IDDEB"),
+                                              FieldDef::Char("GRUPA", 60),
+                                              FieldDef::Char("DOCJUS", 50),
+                                              Id("NR"),
+                                              FieldDef::Char("CATEG", 9),
+                                              FieldDef::Char("DENUM", 50),
+                                              FieldDef::Date("DINDATA"),
+                                              FieldDef::Date("PENDATA"),
+                                              Amount("SUMAINI"),
+                                              Amount("SUMAC"),
+                                              Amount("MAJOR"),
+                                              Amount("DEPLATA"),
+                                              Amount("ACHITAT")};
     return layout;
 }
 
@@ -277,8 +299,7 @@ std::vector<QStringList> DebiteCells(const Balance& b) { return cells(DebiteLayo
 
 BalanceWorkTables::BalanceWorkTables(storage::Database& db, base::Folders folders)
     : db_(db), folders_(std::move(folders))
-{
-}
+{}
 
 BalanceWorkTables::~BalanceWorkTables()
 {

@@ -19,7 +19,7 @@
 namespace lirma::storage {
 class Database;
 struct FieldDef;
-}
+} // namespace lirma::storage
 namespace lirma::db {
 class Settings;
 }
@@ -70,8 +70,8 @@ struct CalcResult {
 
 // CalcOm: the balance at `date`, reading everything again (a receipt cancelled meanwhile gives
 // its discount back at once). nullopt when the taxpayer row does not exist.
-std::optional<CalcResult> CalcOm(storage::Database& db, const db::Settings& settings, int64_t idgos,
-                                 const QDate& date, int fiscalYear = base::edition::FiscalYear);
+std::optional<CalcResult> CalcOm(storage::Database& db, const db::Settings& settings, int64_t idgos, const QDate& date,
+                                 int fiscalYear = base::edition::FiscalYear);
 
 // Column layouts of the three work tables.
 const std::vector<storage::FieldDef>& ImpoziteLayout();

@@ -174,8 +174,7 @@ std::vector<HistoryDocument> HistoryDocuments(const std::vector<StoredReceiptRow
 ReceiptCancellation::ReceiptCancellation(storage::Database& db, const db::Settings& settings, core::ActivityLog* log,
                                          int fiscalYear)
     : db_(db), settings_(settings), log_(log), fiscalYear_(fiscalYear)
-{
-}
+{}
 
 std::optional<HistoryDocument> ReceiptCancellation::Document(int64_t idchit)
 {
@@ -308,9 +307,9 @@ void ReceiptCancellation::restoreRows(const HistoryDocument& d, ui::Progress* pr
         }
         const ResultSet before =
             db_.query("SELECT " + k.idColumn + columns + " FROM " + k.undoTable + " WHERE IDANUL = ?", {d.IDANUL});
-        const ResultSet after = db_.query("SELECT ID AS " + k.idColumn + columns +
-                                              " FROM UndelDupa WHERE IDANUL = ? AND TABELA = ?",
-                                          {d.IDANUL, k.tag});
+        const ResultSet after =
+            db_.query("SELECT ID AS " + k.idColumn + columns + " FROM UndelDupa WHERE IDANUL = ? AND TABELA = ?",
+                      {d.IDANUL, k.tag});
         std::map<int64_t, size_t> afterRow;
         for (size_t i = 0; i < after.size(); ++i)
             afterRow[after.at(i, k.idColumn).toInt()] = i;
@@ -364,9 +363,9 @@ DocumentResult ReceiptCancellation::Modify(int64_t idchit, const Actor& actor, c
     storage::Transaction tx(db_);
     if (auto r = CheckModify(idchit, actor))
         return *r;
-    db_.exec("UPDATE Chitante SET DATAI = ?, SERIA = ?, NR = ? WHERE IDCHIT = ?",
-             {base::FormatIsoDate(change.date).toStdString(), change.series.trimmed().toStdString(), change.number,
-              idchit});
+    db_.exec(
+        "UPDATE Chitante SET DATAI = ?, SERIA = ?, NR = ? WHERE IDCHIT = ?",
+        {base::FormatIsoDate(change.date).toStdString(), change.series.trimmed().toStdString(), change.number, idchit});
     tx.commit();
     return {DocumentOutcome::Done, {}, {}};
 }

@@ -57,13 +57,13 @@ inline QString DocumentsBand() { return QStringLiteral("  Chitante taiate"); }
 inline QString ContentBand() { return QStringLiteral("  Continut chitanta"); }
 inline QStringList DocumentColumns()
 {
-    return {QStringLiteral("TIP"), QStringLiteral("Seria"), QStringLiteral("Nr."), QStringLiteral("Din data"),
+    return {QStringLiteral("TIP"),  QStringLiteral("Seria"),    QStringLiteral("Nr."),   QStringLiteral("Din data"),
             QStringLiteral("Suma"), QStringLiteral("Platitor"), QStringLiteral("Casier")};
 }
 inline QStringList ContentColumns()
 {
-    return {QStringLiteral("Grupa"), QStringLiteral("Rest."), QStringLiteral("Penal. rest."),
-            QStringLiteral("Avans"), QStringLiteral("Curent"), QStringLiteral("Penalit."),
+    return {QStringLiteral("Grupa"),    QStringLiteral("Rest."),  QStringLiteral("Penal. rest."),
+            QStringLiteral("Avans"),    QStringLiteral("Curent"), QStringLiteral("Penalit."),
             QStringLiteral("Reducere"), QStringLiteral("Suma")};
 }
 inline QString PayerFilter() { return QStringLiteral("Platitor"); }
@@ -89,12 +89,16 @@ inline QString NothingToList() { return QStringLiteral("Nu aveti ce lista!"); }
 inline QString ListButton() { return QStringLiteral("&Listeaza"); }
 inline QStringList CancelledColumns()
 {
-    return {QStringLiteral("Document justificativ"), QStringLiteral("Localitatea"), QStringLiteral("ROL"),
-            QStringLiteral("Suma"), QStringLiteral("Titular"), QStringLiteral("Casier")};
+    return {QStringLiteral("Document justificativ"),
+            QStringLiteral("Localitatea"),
+            QStringLiteral("ROL"),
+            QStringLiteral("Suma"),
+            QStringLiteral("Titular"),
+            QStringLiteral("Casier")};
 }
 inline QStringList CancelledLineColumns()
 {
-    return {QStringLiteral("Grupa"), QStringLiteral("Ramasita"), QStringLiteral("Majorari"), QStringLiteral("Plus"),
+    return {QStringLiteral("Grupa"),  QStringLiteral("Ramasita"), QStringLiteral("Majorari"), QStringLiteral("Plus"),
             QStringLiteral("Curent"), QStringLiteral("Majorari"), QStringLiteral("Reducere"), QStringLiteral("Suma")};
 }
 inline QString TownHall() { return QStringLiteral("Primaria "); }

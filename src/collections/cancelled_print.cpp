@@ -13,7 +13,7 @@ struct Column {
     bool number;
 };
 constexpr Column kColumns[] = {
-    {"DOCJUS", 0, 52, false}, {"SATUL", 53, 30, false}, {"ROL", 84, 14, false},
+    {"DOCJUS", 0, 52, false}, {"SATUL", 53, 30, false},  {"ROL", 84, 14, false},
     {"SUMA", 99, 17, true},   {"NUMEP", 119, 44, false}, {"INCANUME", 164, 26, false},
 };
 constexpr double kWidth = 190;

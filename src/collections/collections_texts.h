@@ -27,7 +27,6 @@ inline QString OrderDocument() { return QStringLiteral("OP"); }
 inline QString FinalNoteDocument() { return QStringLiteral("N.C."); }
 inline QString FinalOrderDocument() { return QStringLiteral("O.P."); }
 
-
 // Document kinds of the confirmation dialog and the series of transfers.
 inline QString TransferDocument() { return QStringLiteral("VIRAMENT"); }
 inline QString CardDocument() { return QStringLiteral("CARD BANCAR"); }
@@ -63,8 +62,7 @@ inline QString NoReceiptSeries(const QString& user)
 inline QString DuplicateTitle() { return QStringLiteral("Verificare de dubluri"); }
 inline QString DuplicateReceipt(const QString& rol)
 {
-    return QStringLiteral("Mai exista chitanta aceasta la  ROL ") + rol + QStringLiteral(" !") +
-           QStringLiteral("\r") +
+    return QStringLiteral("Mai exista chitanta aceasta la  ROL ") + rol + QStringLiteral(" !") + QStringLiteral("\r") +
            QStringLiteral("Contactati Operatorul de ROL sau Administratorul sa va modifice numarul chitantei!");
 }
 // The rows changed on another workstation since the balance was computed: nothing was stored.

@@ -87,14 +87,12 @@ inline QString NothingToModify() { return QStringLiteral("Nu aveti ce modifica!"
 inline QString ModifyTaxesOnly()
 {
     return QStringLiteral("De aici puteti modifica numai impozitele!") + QStringLiteral("\r\n") +
-           QStringLiteral("Pentru alte taxe si amenzi, folositi butonul ") + QStringLiteral("\"Modificare taxa / amenda\"") +
-           QStringLiteral("\r\n") + QStringLiteral("sau verificati daca ati trecut conturile la impozite !");
+           QStringLiteral("Pentru alte taxe si amenzi, folositi butonul ") +
+           QStringLiteral("\"Modificare taxa / amenda\"") + QStringLiteral("\r\n") +
+           QStringLiteral("sau verificati daca ati trecut conturile la impozite !");
 }
 // The lines of a payment order are the amounts returned as typed: their split is not edited.
-inline QString OrderNotModified()
-{
-    return QStringLiteral("Liniile unui ordin de plata nu se pot modifica!");
-}
+inline QString OrderNotModified() { return QStringLiteral("Liniile unui ordin de plata nu se pot modifica!"); }
 inline QString PartsDoNotAddUp(qint64 total, qint64 sum)
 {
     return QStringLiteral("Suma totala incasata trebuie sa fie ") + QString::number(total) + QStringLiteral("!") +

@@ -78,11 +78,17 @@ QString maxText(const QString& a, const QString& b) { return b > a ? b : a; }
 
 const std::vector<FieldDef>& DebtorListLayout()
 {
-    static const std::vector<FieldDef> layout = {
-        FieldDef::Decimal("IDGOS", 10, 0),  FieldDef::Char("SATUL", 32),   FieldDef::Char("ROL", 9),
-        FieldDef::Decimal("ROLN", 10, 0),   FieldDef::Char("NUMEP", 40),   FieldDef::Char("CNP", 13),
-        FieldDef::Char("STRADA", 40),       FieldDef::Char("ADRESA", 160), FieldDef::Decimal("ADRESAN", 10, 0),
-        FieldDef::Char("TIP", 8),           FieldDef::Decimal("TDATOR", kDebtDigits, 0)};
+    static const std::vector<FieldDef> layout = {FieldDef::Decimal("IDGOS", 10, 0),
+                                                 FieldDef::Char("SATUL", 32),
+                                                 FieldDef::Char("ROL", 9),
+                                                 FieldDef::Decimal("ROLN", 10, 0),
+                                                 FieldDef::Char("NUMEP", 40),
+                                                 FieldDef::Char("CNP", 13),
+                                                 FieldDef::Char("STRADA", 40),
+                                                 FieldDef::Char("ADRESA", 160),
+                                                 FieldDef::Decimal("ADRESAN", 10, 0),
+                                                 FieldDef::Char("TIP", 8),
+                                                 FieldDef::Decimal("TDATOR", kDebtDigits, 0)};
     return layout;
 }
 
@@ -138,9 +144,14 @@ Condition JoinFilters(const DebtorFilter& f)
 
 QStringList DebtorColumnTitles()
 {
-    return {QStringLiteral("Localitatea"), QStringLiteral("ROL"),    QStringLiteral("Numele si prenumele"),
-            QStringLiteral("CNP"),         QStringLiteral("Strada"), QStringLiteral("Adresa"),
-            QStringLiteral("Forma juridica"), QStringLiteral("Restanta")};
+    return {QStringLiteral("Localitatea"),
+            QStringLiteral("ROL"),
+            QStringLiteral("Numele si prenumele"),
+            QStringLiteral("CNP"),
+            QStringLiteral("Strada"),
+            QStringLiteral("Adresa"),
+            QStringLiteral("Forma juridica"),
+            QStringLiteral("Restanta")};
 }
 
 std::string DebtorOrder(std::optional<DebtorColumn> column)
@@ -149,15 +160,24 @@ std::string DebtorOrder(std::optional<DebtorColumn> column)
     if (!column)
         return "NUMEP, IDGOS";
     switch (*column) {
-    case DebtorColumn::Satul: return "SATUL, IDGOS";
-    case DebtorColumn::Rol: return "ROLN, ROL, IDGOS";
-    case DebtorColumn::Numep: return "NUMEP, IDGOS";
-    case DebtorColumn::Cnp: return "CNP, IDGOS";
-    case DebtorColumn::Strada: return "STRADA, IDGOS";
-    case DebtorColumn::Adresa: return "ADRESAN, ADRESA, IDGOS";
-    case DebtorColumn::Tip: return "TIP, IDGOS";
-    case DebtorColumn::Tdator: return "TDATOR, IDGOS";
-    case DebtorColumn::Count: break;
+    case DebtorColumn::Satul:
+        return "SATUL, IDGOS";
+    case DebtorColumn::Rol:
+        return "ROLN, ROL, IDGOS";
+    case DebtorColumn::Numep:
+        return "NUMEP, IDGOS";
+    case DebtorColumn::Cnp:
+        return "CNP, IDGOS";
+    case DebtorColumn::Strada:
+        return "STRADA, IDGOS";
+    case DebtorColumn::Adresa:
+        return "ADRESAN, ADRESA, IDGOS";
+    case DebtorColumn::Tip:
+        return "TIP, IDGOS";
+    case DebtorColumn::Tdator:
+        return "TDATOR, IDGOS";
+    case DebtorColumn::Count:
+        break;
     }
     return "NUMEP, IDGOS";
 }
@@ -255,15 +275,16 @@ void DebtorList::PrepareDebtorList(ui::Progress* progress)
     db_.createTable(QFileInfo(path).fileName().toStdString(), DebtorListLayout(), folders_.temp.toStdString());
     table_ = QFileInfo(path).completeBaseName().toStdString();
     try {
-        const std::string insert = "INSERT INTO " + table_ + " (" + kColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        const std::string insert =
+            "INSERT INTO " + table_ + " (" + kColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
         storage::Transaction tx(db_);
         for (DebtorRow& d : rows) {
             d.ROLN = SortNumber(d.ROL);
             d.ADRESAN = SortNumber(d.ADRESA);
             const auto a = arrears.find(d.IDGOS);
             d.TDATOR = a != arrears.end() ? a->second.total() : 0;
-            db_.exec(insert, {d.IDGOS, bind(d.SATUL), bind(d.ROL), d.ROLN, bind(d.NUMEP), bind(d.CNP),
-                              bind(d.STRADA), bind(d.ADRESA), d.ADRESAN, bind(d.TIP), d.TDATOR});
+            db_.exec(insert, {d.IDGOS, bind(d.SATUL), bind(d.ROL), d.ROLN, bind(d.NUMEP), bind(d.CNP), bind(d.STRADA),
+                              bind(d.ADRESA), d.ADRESAN, bind(d.TIP), d.TDATOR});
         }
         tx.commit();
     } catch (...) {
@@ -289,9 +310,15 @@ QStringList distinctOf(storage::Database& db, const std::string& table, const ch
 
 } // namespace
 
-QStringList DebtorList::Villages() { return table_.empty() ? QStringList{db::AnyVillage()} : distinctOf(db_, table_, "SATUL"); }
+QStringList DebtorList::Villages()
+{
+    return table_.empty() ? QStringList{db::AnyVillage()} : distinctOf(db_, table_, "SATUL");
+}
 
-QStringList DebtorList::Streets() { return table_.empty() ? QStringList{db::AnyVillage()} : distinctOf(db_, table_, "STRADA"); }
+QStringList DebtorList::Streets()
+{
+    return table_.empty() ? QStringList{db::AnyVillage()} : distinctOf(db_, table_, "STRADA");
+}
 
 std::vector<DebtorRow> DebtorList::Rows(const DebtorFilter& filter, std::optional<DebtorColumn> order)
 {

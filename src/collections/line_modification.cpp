@@ -39,8 +39,7 @@ std::optional<QString> ModificationRefusal(const std::vector<ReceiptLine>& lines
         return countertext::NothingToModify();
     if (allocation.kind == OperationKind::PaymentOrder)
         return countertext::OrderNotModified();
-    if (!IsYearlyTaxGroup(lines[size_t(index)].GRUPA) ||
-        groupOf(lines[size_t(index)], allocation) < 0)
+    if (!IsYearlyTaxGroup(lines[size_t(index)].GRUPA) || groupOf(lines[size_t(index)], allocation) < 0)
         return countertext::ModifyTaxesOnly();
     return std::nullopt;
 }

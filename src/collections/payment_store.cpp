@@ -26,13 +26,13 @@ Value textValue(const QString& s) { return Value(s.toStdString()); }
 bool sameRows(const BalanceInput& a, const BalanceInput& b)
 {
     auto sold = [](const SoldCalcRow& x, const SoldCalcRow& y) {
-        return x.IDRES == y.IDRES && x.GRUPA == y.GRUPA && x.SUMA == y.SUMA && x.REST == y.REST &&
-               x.REDUC == y.REDUC && x.SCUTIRE == y.SCUTIRE && x.DATOR == y.DATOR && x.DEPOZ == y.DEPOZ &&
-               x.MAJOR == y.MAJOR && x.TIP == y.TIP;
+        return x.IDRES == y.IDRES && x.GRUPA == y.GRUPA && x.SUMA == y.SUMA && x.REST == y.REST && x.REDUC == y.REDUC &&
+               x.SCUTIRE == y.SCUTIRE && x.DATOR == y.DATOR && x.DEPOZ == y.DEPOZ && x.MAJOR == y.MAJOR &&
+               x.TIP == y.TIP;
     };
     auto dat = [](const DatoriiRow& x, const DatoriiRow& y) {
-        return x.IDDAT == y.IDDAT && x.GRUPA == y.GRUPA && x.SUMA == y.SUMA && x.REST == y.REST &&
-               x.REDUC == y.REDUC && x.SUMA2 == y.SUMA2 && x.RESTINI == y.RESTINI && x.DINDATA == y.DINDATA;
+        return x.IDDAT == y.IDDAT && x.GRUPA == y.GRUPA && x.SUMA == y.SUMA && x.REST == y.REST && x.REDUC == y.REDUC &&
+               x.SUMA2 == y.SUMA2 && x.RESTINI == y.RESTINI && x.DINDATA == y.DINDATA;
     };
     auto deb = [](const DebitRow& x, const DebitRow& y) {
         return x.IDDEB == y.IDDEB && x.SUMAC == y.SUMAC && x.SUMAINI == y.SUMAINI && x.PENDATA == y.PENDATA &&
@@ -70,22 +70,32 @@ int64_t whole(const QString& s, const char* what)
 QString TransferSeriesOf(DocumentKind kind)
 {
     switch (kind) {
-    case DocumentKind::Transfer: return texts::TransferSeries();
-    case DocumentKind::Card: return texts::CardSeries();
-    case DocumentKind::Portal: return texts::PortalSeries();
-    default: return {};
+    case DocumentKind::Transfer:
+        return texts::TransferSeries();
+    case DocumentKind::Card:
+        return texts::CardSeries();
+    case DocumentKind::Portal:
+        return texts::PortalSeries();
+    default:
+        return {};
     }
 }
 
 QString DocumentKindName(DocumentKind kind)
 {
     switch (kind) {
-    case DocumentKind::Receipt: return texts::ReceiptDocument();
-    case DocumentKind::Transfer: return texts::TransferDocument();
-    case DocumentKind::Card: return texts::CardDocument();
-    case DocumentKind::Portal: return texts::PortalDocument();
-    case DocumentKind::PaymentOrder: return texts::PaymentOrderKind();
-    case DocumentKind::Note: return texts::NoteKind();
+    case DocumentKind::Receipt:
+        return texts::ReceiptDocument();
+    case DocumentKind::Transfer:
+        return texts::TransferDocument();
+    case DocumentKind::Card:
+        return texts::CardDocument();
+    case DocumentKind::Portal:
+        return texts::PortalDocument();
+    case DocumentKind::PaymentOrder:
+        return texts::PaymentOrderKind();
+    case DocumentKind::Note:
+        return texts::NoteKind();
     }
     return {};
 }
@@ -104,26 +114,29 @@ std::vector<DocumentKind> OfferedDocumentKinds(OperationKind kind)
     switch (kind) {
     case OperationKind::Receipt:
         return {DocumentKind::Receipt, DocumentKind::Transfer, DocumentKind::Card, DocumentKind::Portal};
-    case OperationKind::PaymentOrder: return {DocumentKind::PaymentOrder};
-    case OperationKind::CompensationNote: return {DocumentKind::Note};
+    case OperationKind::PaymentOrder:
+        return {DocumentKind::PaymentOrder};
+    case OperationKind::CompensationNote:
+        return {DocumentKind::Note};
     }
     return {};
 }
 
 QStringList ReceiptColumns()
 {
-    return {"IDCHIT", "IDGOS", "IDANUL", "SERIA", "NR", "DATAI", "SATUL", "ROL", "GRUPA", "DENUM",
-            "CODCLAS", "NUMEP", "CNP", "STRADA", "ADRESA", "TIPF", "PLATNUME", "INCANUME", "LEGITIMA",
-            "RESTANTA", "MAJOREST", "DEPOZIT", "CURENT", "MAJOR", "REDUCERE", "TOTAL", "TIP"};
+    return {"IDCHIT",   "IDGOS",    "IDANUL",   "SERIA",   "NR",     "DATAI",  "SATUL",    "ROL",      "GRUPA",
+            "DENUM",    "CODCLAS",  "NUMEP",    "CNP",     "STRADA", "ADRESA", "TIPF",     "PLATNUME", "INCANUME",
+            "LEGITIMA", "RESTANTA", "MAJOREST", "DEPOZIT", "CURENT", "MAJOR",  "REDUCERE", "TOTAL",    "TIP"};
 }
 
 QStringList ReceiptCells(const StoredReceiptRow& r)
 {
     auto n = [](int64_t v) { return QString::number(v); };
-    return {n(r.IDCHIT), n(r.IDGOS), n(r.IDANUL), r.SERIA, n(r.NR), base::FormatDate(r.DATAI), r.SATUL, r.ROL,
-            r.GRUPA, r.DENUM, r.CODCLAS, r.NUMEP, r.CNP, r.STRADA, r.ADRESA, r.TIPF, r.PLATNUME, r.INCANUME,
-            r.LEGITIMA, n(r.RESTANTA), n(r.MAJOREST), n(r.DEPOZIT), n(r.CURENT), n(r.MAJOR), n(r.REDUCERE),
-            n(r.TOTAL), r.TIP};
+    return {n(r.IDCHIT),   n(r.IDGOS),    n(r.IDANUL),   r.SERIA,      n(r.NR),     base::FormatDate(r.DATAI),
+            r.SATUL,       r.ROL,         r.GRUPA,       r.DENUM,      r.CODCLAS,   r.NUMEP,
+            r.CNP,         r.STRADA,      r.ADRESA,      r.TIPF,       r.PLATNUME,  r.INCANUME,
+            r.LEGITIMA,    n(r.RESTANTA), n(r.MAJOREST), n(r.DEPOZIT), n(r.CURENT), n(r.MAJOR),
+            n(r.REDUCERE), n(r.TOTAL),    r.TIP};
 }
 
 QHash<QString, QString> ClassificationCodes(storage::Database& db, bool naturalPerson)
@@ -142,8 +155,7 @@ QHash<QString, QString> ClassificationCodes(storage::Database& db, bool naturalP
 PaymentStore::PaymentStore(storage::Database& db, db::Counters& counters, const db::Settings& settings,
                            core::ActivityLog* log)
     : db_(db), counters_(counters), settings_(settings), log_(log)
-{
-}
+{}
 
 PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& allocation,
                                   const std::vector<ReceiptLine>& confirmed, const PaymentRequest& request,
@@ -226,8 +238,8 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     int64_t receiptNumber = 0;
     if (anyReceiptLine) {
         receiptNumber = whole(drawn[2], "CHIT");
-        const ResultSet dup = db_.query("SELECT ROL FROM Chitante WHERE SERIA = ? AND NR = ?",
-                                        {textValue(series), receiptNumber});
+        const ResultSet dup =
+            db_.query("SELECT ROL FROM Chitante WHERE SERIA = ? AND NR = ?", {textValue(series), receiptNumber});
         if (!dup.empty())
             return refused(texts::DuplicateReceipt(QString::fromStdString(dup.at(0, "ROL").toText())),
                            texts::DuplicateTitle());
@@ -318,12 +330,33 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
                  "NUMEP, CNP, STRADA, ADRESA, TIPF, PLATNUME, INCANUME, LEGITIMA, RESTANTA, MAJOREST, DEPOZIT, "
                  "CURENT, MAJOR, REDUCERE, TOTAL, TIP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                  "?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {r.IDCHIT, r.IDGOS, r.IDANUL, textValue(r.SERIA), r.NR,
-                  textValue(base::FormatIsoDate(r.DATAI)), textValue(r.SATUL), textValue(r.ROL), textValue(r.GRUPA),
-                  textValue(r.DENUM), textValue(r.CODCLAS), textValue(r.NUMEP), textValue(r.CNP),
-                  textValue(r.STRADA), textValue(r.ADRESA), textValue(r.TIPF), textValue(r.PLATNUME),
-                  textValue(r.INCANUME), textValue(r.LEGITIMA), r.RESTANTA, r.MAJOREST, r.DEPOZIT, r.CURENT,
-                  r.MAJOR, r.REDUCERE, r.TOTAL, textValue(r.TIP)});
+                 {r.IDCHIT,
+                  r.IDGOS,
+                  r.IDANUL,
+                  textValue(r.SERIA),
+                  r.NR,
+                  textValue(base::FormatIsoDate(r.DATAI)),
+                  textValue(r.SATUL),
+                  textValue(r.ROL),
+                  textValue(r.GRUPA),
+                  textValue(r.DENUM),
+                  textValue(r.CODCLAS),
+                  textValue(r.NUMEP),
+                  textValue(r.CNP),
+                  textValue(r.STRADA),
+                  textValue(r.ADRESA),
+                  textValue(r.TIPF),
+                  textValue(r.PLATNUME),
+                  textValue(r.INCANUME),
+                  textValue(r.LEGITIMA),
+                  r.RESTANTA,
+                  r.MAJOREST,
+                  r.DEPOZIT,
+                  r.CURENT,
+                  r.MAJOR,
+                  r.REDUCERE,
+                  r.TOTAL,
+                  textValue(r.TIP)});
         result.rows.push_back(r);
         step("receipt");
     }
@@ -333,7 +366,8 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     if (log_) {
         const QString last = result.rows.back().TIP;
         const QString doc = last == QLatin1String("C") ? QStringLiteral("Chitanta") : last;
-        log_->LogAction(t.ROL, QStringLiteral("Operat ") + doc + QStringLiteral(" nr.") + QString::number(result.number));
+        log_->LogAction(t.ROL,
+                        QStringLiteral("Operat ") + doc + QStringLiteral(" nr.") + QString::number(result.number));
     }
     tx.commit();
     return result;
@@ -404,11 +438,16 @@ std::optional<PaymentResult> Pay(storage::Database& db, db::Counters& counters, 
         auto keep = [](int64_t typed, int64_t) { return typed; };
         switch (a.table) {
         case TypedAmount::Table::Impozite:
-            put(b.impozite, [](const ImpoziteRow& r) { return r.IDRES; }, StoredTaxOrDebitAmount);
+            put(
+                b.impozite, [](const ImpoziteRow& r) { return r.IDRES; }, StoredTaxOrDebitAmount);
             break;
-        case TypedAmount::Table::Taxe: put(b.taxe, [](const TaxeRow& r) { return r.IDDAT; }, keep); break;
+        case TypedAmount::Table::Taxe:
+            put(
+                b.taxe, [](const TaxeRow& r) { return r.IDDAT; }, keep);
+            break;
         case TypedAmount::Table::Debite:
-            put(b.debite, [](const DebiteRow& r) { return r.IDDEB; }, StoredTaxOrDebitAmount);
+            put(
+                b.debite, [](const DebiteRow& r) { return r.IDDEB; }, StoredTaxOrDebitAmount);
             break;
         }
         if (!found)

@@ -21,11 +21,11 @@ class Database;
 namespace lirma::db {
 class Counters;
 class Settings;
-}
+} // namespace lirma::db
 namespace lirma::core {
 class ActivityLog;
 class AdminValues;
-}
+} // namespace lirma::core
 
 namespace lirma::collections {
 
@@ -48,7 +48,7 @@ std::vector<DocumentKind> OfferedDocumentKinds(OperationKind kind);
 
 // What the confirmation dialog holds when "&OPEREAZA" is pressed.
 struct PaymentRequest {
-    QDate documentDate;      // "din data"
+    QDate documentDate; // "din data"
     DocumentKind document = DocumentKind::Receipt;
     int64_t typedNumber = 0; // "Nr." of a transfer, a payment order or a compensation note
     QString payer;           // "Cine plateste"

@@ -18,10 +18,7 @@ const QDate HigherRateEnd(2015, 12, 31);
 
 } // namespace
 
-int MonthsBetween(const QDate& x, const QDate& y)
-{
-    return 12 * (y.year() - x.year()) + (y.month() - x.month());
-}
+int MonthsBetween(const QDate& x, const QDate& y) { return 12 * (y.year() - x.year()) + (y.month() - x.month()); }
 
 int64_t ComputePenalty(bool noPenalties, const QDate& due, const QDate& date, const Decimal& amount, int fiscalYear)
 {

@@ -105,16 +105,13 @@ std::optional<ReceiptForm> ReadReceipt(storage::Database& db, int64_t idchit, co
         db.query("SELECT " + columns +
                      ", SUM(RESTANTA) AS RAM1, SUM(COALESCE(CURENT, 0) + COALESCE(DEPOZIT, 0)) AS CUR1, "
                      "SUM(COALESCE(MAJOREST, 0) + COALESCE(MAJOR, 0)) AS PEN1, SUM(REDUCERE) AS RED1 FROM " +
-                     table.toStdString() + " WHERE IDCHIT = ? GROUP BY " + columns +
-                     " ORDER BY GRUPA, DENUM, CODCLAS",
+                     table.toStdString() + " WHERE IDCHIT = ? GROUP BY " + columns + " ORDER BY GRUPA, DENUM, CODCLAS",
                  {idchit});
     if (rs.empty())
         return std::nullopt;
     ReceiptForm f;
     const auto& first = rs.rows.front();
-    auto at = [&rs](const std::vector<storage::Value>& row, const char* name) {
-        return row[size_t(rs.column(name))];
-    };
+    auto at = [&rs](const std::vector<storage::Value>& row, const char* name) { return row[size_t(rs.column(name))]; };
     f.TIP = q(at(first, "TIP"));
     f.SERIA = q(at(first, "SERIA"));
     f.NR = at(first, "NR").toInt();
@@ -291,8 +288,9 @@ report::Report ReceiptReport(const ReceiptForm& form, const ReceiptIssuer& issue
     for (const auto& [x, field] : totals)
         b.add(Field({x + 1, totalTop, 16, 5.5}, field, font(8.5, true), right));
     b.add(Text({0, tableBottom + 0.5, 30, 5}, "Suma in litere:", font(7.5, false, true)));
-    b.add(Computed({30, tableBottom + 0.5, 164, 5}, [](const Context& c) { return c.value("Litere") + " lei"; },
-                   font(8, true, true)));
+    b.add(Computed(
+        {30, tableBottom + 0.5, 164, 5}, [](const Context& c) { return c.value("Litere") + " lei"; },
+        font(8, true, true)));
 
     // Cashier.
     const double cashier = tableBottom + 6.5;

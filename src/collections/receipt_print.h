@@ -23,7 +23,7 @@ class Settings;
 namespace lirma::core {
 class AdminValues;
 class Session;
-}
+} // namespace lirma::core
 
 namespace lirma::collections {
 
@@ -91,7 +91,7 @@ struct ReceiptPrintContext {
     base::Folders folders;
     const db::Settings& settings;
     const core::AdminValues& admin;
-    QString user;                            // login name: the section of FORMATPDF
+    QString user;                               // login name: the section of FORMATPDF
     QString table = QStringLiteral("Chitante"); // where the document's rows are
 
     // The session's tables, settings, administrator values and user.
@@ -99,12 +99,12 @@ struct ReceiptPrintContext {
 };
 
 enum class ReceiptPrintOutcome {
-    NotPrinted,   // no such document, or a kind that is not printed
-    Printed,      // sent to the printer (straight or from the preview)
+    NotPrinted,    // no such document, or a kind that is not printed
+    Printed,       // sent to the printer (straight or from the preview)
     PreviewClosed, // the preview was closed without printing
     PdfOpened,
-    RtfOpened,    // the PDF could not be made; the user was told and the RTF opened
-    Failed,       // the user was told
+    RtfOpened, // the PDF could not be made; the user was told and the RTF opened
+    Failed,    // the user was told
 };
 
 // Prints the document as the user's settings ask (PDF, preview or straight to the printer). Every failure

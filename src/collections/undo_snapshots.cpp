@@ -9,7 +9,10 @@ namespace lirma::collections {
 const std::vector<SnapshotKind>& SnapshotKinds()
 {
     static const std::vector<SnapshotKind> kinds = {
-        {"S", "SoldCalc", "UndelSold", "IDRES",
+        {"S",
+         "SoldCalc",
+         "UndelSold",
+         "IDRES",
          {"SUMA", "REST", "REDUC", "SCUTIRE", "DATOR", "DEPOZ", "MAJOR", "DATORI", "DEPOZI", "MAJORI"}},
         {"D", "Datorii", "UndelDat", "IDDAT", {"SUMA", "REST", "REDUC", "SUMA2", "RESTINI"}},
         {"B", "Debit", "UndelDebit", "IDDEB", {"SUMAINI", "SUMAC"}},

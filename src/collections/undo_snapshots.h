@@ -15,10 +15,10 @@ class Database;
 namespace lirma::collections {
 
 struct SnapshotKind {
-    std::string tag;        // TABELA in UndelDupa
-    std::string table;      // the balance table
-    std::string undoTable;  // the snapshot taken before the payment
-    std::string idColumn;   // the row's identifier in both
+    std::string tag;                  // TABELA in UndelDupa
+    std::string table;                // the balance table
+    std::string undoTable;            // the snapshot taken before the payment
+    std::string idColumn;             // the row's identifier in both
     std::vector<std::string> columns; // the values a snapshot keeps
 };
 

@@ -89,15 +89,9 @@ bool WorkTableModel::saveAmount(int row, int64_t typed)
     return true;
 }
 
-int WorkTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(rows_.size());
-}
+int WorkTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
-int WorkTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(columns_.size());
-}
+int WorkTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
 QVariant WorkTableModel::data(const QModelIndex& index, int role) const
 {
@@ -129,7 +123,8 @@ QVariant WorkTableModel::data(const QModelIndex& index, int role) const
             return f;
         }
         return {};
-    default: return {};
+    default:
+        return {};
     }
 }
 

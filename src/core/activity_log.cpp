@@ -32,13 +32,16 @@ QString NotLoggedWarning()
     return QStringLiteral("\rActiunea a fost efectuata, dar nu a putut fi inregistrata in istoric!");
 }
 QString ReadError() { return QStringLiteral("\rIstoricul nu poate fi citit!"); }
-}  // namespace logtext
+} // namespace logtext
 
 namespace {
 
 const db::TableDef& logTable() { return db::Table("Log.dbf"); }
 
-std::filesystem::path toPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
@@ -49,13 +52,12 @@ QString join(const QString& folder, const QString& name)
 
 QDateTime systemClock() { return QDateTime::currentDateTime(); }
 
-}  // namespace
+} // namespace
 
 ActivityLog::ActivityLog(storage::Database& data, base::Folders folders, UserName userName, Clock clock)
     : data_(data), folders_(std::move(folders)), userName_(std::move(userName)),
       clock_(clock ? std::move(clock) : Clock(systemClock))
-{
-}
+{}
 
 ActivityLog::~ActivityLog() = default;
 
@@ -65,10 +67,10 @@ QString ActivityLog::logPath(LogSource source) const
     return join(folder, QString::fromStdString(logTable().fileName));
 }
 
-template <class F>
-auto ActivityLog::withDatabase(LogSource source, F&& f)
+template <class F> auto ActivityLog::withDatabase(LogSource source, F&& f)
 {
-    if (source == LogSource::General) return f(data_);
+    if (source == LogSource::General)
+        return f(data_);
     // Opened afresh each time: the workstation's copy is written seldom, and a file deleted or
     // replaced by hand since the last write is then simply seen as it is now.
     storage::Database own(toPath(folders_.program));
@@ -85,7 +87,8 @@ void ActivityLog::write(storage::Database& db, LogSource source, const storage::
             db.createTable(table.fileName, table.fields);
             return true;
         } catch (const storage::StorageError&) {
-            if (!db.tableExists(table.sqlName())) throw;
+            if (!db.tableExists(table.sqlName()))
+                throw;
             return false;
         }
     };
@@ -100,7 +103,8 @@ void ActivityLog::write(storage::Database& db, LogSource source, const storage::
     } catch (const storage::StorageError&) {
         // The file may have been deleted since this process last saw it (the workstation's copy
         // by hand, say): made again, it takes the row. Any other failure stands.
-        if (!create()) throw;
+        if (!create())
+            throw;
         db.exec(insert, row);
     }
 }
@@ -129,11 +133,13 @@ bool ActivityLog::LogAction(const QString& rol, const QString& action) noexcept
     } catch (...) {
         failures << QString();
     }
-    if (failures.isEmpty()) return true;
+    if (failures.isEmpty())
+        return true;
     try {
         QString text = logtext::NotLoggedWarning();
         for (const QString& f : failures)
-            if (!f.isEmpty()) text += u'\r' + f;
+            if (!f.isEmpty())
+                text += u'\r' + f;
         ui::ShowMessage(logtext::WindowCaption(), text, ui::BtnOk, ui::KindAtentie);
     } catch (...) {
         // Nobody to tell: the action stays done all the same.
@@ -150,7 +156,8 @@ std::vector<LogEntry> ActivityLog::read(storage::Database& db)
 {
     const db::TableDef& table = logTable();
     std::vector<LogEntry> out;
-    if (!db.tableExists(table.sqlName())) return out;
+    if (!db.tableExists(table.sqlName()))
+        return out;
     // No ORDER BY: a scan gives the rows in file order, which is the order of writing.
     const storage::ResultSet rs = db.query("SELECT DATAA, ORA, UTILIZATOR, ROL, ACTIUNE FROM " + table.sqlName());
     out.reserve(rs.size());
@@ -169,9 +176,9 @@ std::vector<LogEntry> ActivityLog::read(storage::Database& db)
 // ---- TraceFile ----------------------------------------------------------------------
 
 TraceFile::TraceFile(const base::Folders& folders, bool on, ActivityLog::Clock clock)
-    : path_(join(folders.program, FileName())), on_(on), clock_(clock ? std::move(clock) : ActivityLog::Clock(systemClock))
-{
-}
+    : path_(join(folders.program, FileName())), on_(on),
+      clock_(clock ? std::move(clock) : ActivityLog::Clock(systemClock))
+{}
 
 QString TraceFile::FileName()
 {
@@ -180,18 +187,21 @@ QString TraceFile::FileName()
 
 void TraceFile::Reset()
 {
-    if (!on_) return;
+    if (!on_)
+        return;
     QFile file(path_);
     (void)file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 void TraceFile::TraceLine(const QString& text)
 {
-    if (!on_) return;
+    if (!on_)
+        return;
     QFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
     const QString line = clock_().time().toString(QLatin1String(kLogTimeFormat)) + QStringLiteral(" : ") + text + u'\n';
     file.write(line.toUtf8());
 }
 
-}  // namespace lirma::core
+} // namespace lirma::core

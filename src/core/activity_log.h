@@ -24,26 +24,26 @@ enum class LogSource {
 
 // One row of a log.
 struct LogEntry {
-    QDate date;      // DATAA
-    QString time;    // ORA, "HH:mm:ss"
-    QString user;    // UTILIZATOR
-    QString rol;     // ROL
-    QString action;  // ACTIUNE
+    QDate date;     // DATAA
+    QString time;   // ORA, "HH:mm:ss"
+    QString user;   // UTILIZATOR
+    QString rol;    // ROL
+    QString action; // ACTIUNE
 };
 
 // The log's texts, each defined here once.
 namespace logtext {
-QString WindowCaption();    // "Istoric actiuni"
-QString TitleLine();        // "Istoricul operatiunilor efectuate"
-QString CloseButton();      // "&Renunt"
-QString DateTimeBand();     // "Data si ora"
-QString MenuCaption();      // "Istoric modificari"
+QString WindowCaption();                 // "Istoric actiuni"
+QString TitleLine();                     // "Istoricul operatiunilor efectuate"
+QString CloseButton();                   // "&Renunt"
+QString DateTimeBand();                  // "Data si ora"
+QString MenuCaption();                   // "Istoric modificari"
 QString SourceCaption(LogSource source); // "General", "De pe acest calculator"
 // Column titles of the viewer, in column order: "Data", "Ora", "Nume operator", "ROL", "Actiune".
 QStringList ColumnTitles();
 QString NotLoggedWarning(); // the warning of a write that failed, before its details
 QString ReadError();        // the error of a log that cannot be read, before its details
-}  // namespace logtext
+} // namespace logtext
 
 // Time of day as the log writes it.
 inline constexpr const char kLogTimeFormat[] = "HH:mm:ss";
@@ -81,8 +81,7 @@ protected:
 
 private:
     // Runs f on the database of one log.
-    template <class F>
-    auto withDatabase(LogSource source, F&& f);
+    template <class F> auto withDatabase(LogSource source, F&& f);
     void write(storage::Database& db, LogSource source, const storage::Params& row);
     static std::vector<LogEntry> read(storage::Database& db);
 
@@ -98,8 +97,7 @@ class TraceFile {
 public:
     static constexpr bool kOnInThisEdition = false;
 
-    explicit TraceFile(const base::Folders& folders, bool on = kOnInThisEdition,
-                       ActivityLog::Clock clock = {});
+    explicit TraceFile(const base::Folders& folders, bool on = kOnInThisEdition, ActivityLog::Clock clock = {});
 
     static QString FileName(); // "Lirma2024Log.txt"
     QString path() const { return path_; }
@@ -115,4 +113,4 @@ private:
     ActivityLog::Clock clock_;
 };
 
-}  // namespace lirma::core
+} // namespace lirma::core

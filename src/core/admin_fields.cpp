@@ -10,8 +10,8 @@ using db::SettingKey;
 namespace keys = db::keys;
 
 // An input placed on a page's lines: label, input, suffix.
-AdminInput line(QString name, InputKind kind, QString label, QString design, int maxLength, int row,
-                int block = 0, QString suffix = {}, const SettingKey* setting = nullptr)
+AdminInput line(QString name, InputKind kind, QString label, QString design, int maxLength, int row, int block = 0,
+                QString suffix = {}, const SettingKey* setting = nullptr)
 {
     AdminInput in;
     in.name = std::move(name);
@@ -26,8 +26,7 @@ AdminInput line(QString name, InputKind kind, QString label, QString design, int
     return in;
 }
 
-AdminInput check(QString name, QString label, const SettingKey* setting, int row, int block = 0,
-                 QString design = {})
+AdminInput check(QString name, QString label, const SettingKey* setting, int row, int block = 0, QString design = {})
 {
     AdminInput in = line(std::move(name), InputKind::Check, std::move(label), std::move(design), 0, row, block);
     in.setting = setting;
@@ -89,21 +88,22 @@ AdminPageDef general()
         check(InExcel, QStringLiteral("Utilizez Excel 2010-2017"), &keys::INEXCEL, 2, 1),
         check(Bonificatie50, QStringLiteral("Acorda bonificatie pentru sume sub 50 ron"), &keys::BONIF50, 3, 1),
         check(BonifPJ, QStringLiteral("Acorda bonificatie la persoane juridice"), &keys::REDUCERE_JURIDICE, 4, 1),
-        line(RataInfE, InputKind::Number, QStringLiteral("Rata totala a inflatiei este"), QStringLiteral("0"), 6, 5,
-             1, QStringLiteral("%"), &keys::RATAINF),
+        line(RataInfE, InputKind::Number, QStringLiteral("Rata totala a inflatiei este"), QStringLiteral("0"), 6, 5, 1,
+             QStringLiteral("%"), &keys::RATAINF),
     };
     return p;
 }
 
 AdminPageDef zones()
 {
-    AdminPageDef p = pageDef(AdminPage::Zones, QStringLiteral("   - definirea zonelor"), QStringLiteral("Stabilirea zonelor"),
-                   QStringLiteral("Identificarea zonelor de impozitare"));
-    AdminInput zone = line(admin_names::ZonaImplicita, InputKind::List, QStringLiteral("Zona implicita"),
-                           QStringLiteral("A"), 1, 0);
+    AdminPageDef p =
+        pageDef(AdminPage::Zones, QStringLiteral("   - definirea zonelor"), QStringLiteral("Stabilirea zonelor"),
+                QStringLiteral("Identificarea zonelor de impozitare"));
+    AdminInput zone =
+        line(admin_names::ZonaImplicita, InputKind::List, QStringLiteral("Zona implicita"), QStringLiteral("A"), 1, 0);
     zone.entries = ZoneLetters();
-    AdminInput rank = line(admin_names::RangImplicit, InputKind::List, QStringLiteral("Rangul implicit"),
-                           QStringLiteral("IV"), 3, 1);
+    AdminInput rank =
+        line(admin_names::RangImplicit, InputKind::List, QStringLiteral("Rangul implicit"), QStringLiteral("IV"), 3, 1);
     rank.entries = RankNumerals();
     p.inputs = {zone, rank};
     return p;
@@ -112,8 +112,8 @@ AdminPageDef zones()
 AdminPageDef extravilan()
 {
     AdminPageDef p = pageDef(AdminPage::Extravilan, QStringLiteral("   - teren extravilan"),
-                   QStringLiteral("Impozit pentru terenul extravilan"),
-                   QStringLiteral("Nivel impozit pe categorii  - lei / ha"));
+                             QStringLiteral("Impozit pentru terenul extravilan"),
+                             QStringLiteral("Nivel impozit pe categorii  - lei / ha"));
     p.cornerHead = QStringLiteral("Incadrare");
     p.columnHeads = {QStringLiteral("1."), QStringLiteral("2."), QStringLiteral("3."), QStringLiteral("4."),
                      QStringLiteral("5.")};
@@ -151,16 +151,17 @@ AdminPageDef extravilan()
                                           QString::number(cat.values[x]), n + 1, x + 1)));
         ++n;
     }
-    p.inputs.push_back(level(line(admin_names::ERED, InputKind::Number,
-                                  QStringLiteral("Reducere la plata integrala in avans"), QStringLiteral("10"), 3, 0,
-                                  0, QStringLiteral("%"))));
+    p.inputs.push_back(
+        level(line(admin_names::ERED, InputKind::Number, QStringLiteral("Reducere la plata integrala in avans"),
+                   QStringLiteral("10"), 3, 0, 0, QStringLiteral("%"))));
     return p;
 }
 
 AdminPageDef buildings()
 {
     using namespace admin_names;
-    AdminPageDef p = pageDef(AdminPage::Buildings, QStringLiteral("   - cladiri"), QStringLiteral("Impozit pe cladiri"));
+    AdminPageDef p =
+        pageDef(AdminPage::Buildings, QStringLiteral("   - cladiri"), QStringLiteral("Impozit pe cladiri"));
     const QString rezidentiale = QStringLiteral("Cladiri Rezidentiale (0.08% - 0.2%)");
     const QString nerezidentiale = QStringLiteral("Cladiri Nerezidentiale (0.2% - 1.3%)");
     AdminInput crpf = line(CotaCRPF, InputKind::Number, rezidentiale, QStringLiteral("0.1"), 6, 0, 0,
@@ -175,10 +176,10 @@ AdminPageDef buildings()
              &keys::COTACNPF),
         line(RedC, InputKind::Number, QStringLiteral("Reducere la plata integrala in avans"), QStringLiteral("10"), 2,
              2, 0, QStringLiteral("%"), &keys::REDC),
-        check(RataInfPFR, QStringLiteral("La cladiri Rezidentiale se indexeaza cu rata inflatiei"), &keys::RATAINFPF,
-              3, 0),
-        check(RataInfPFN, QStringLiteral("La cladiri Nerezidentiale se indexeaza cu rata inflatiei"),
-              &keys::RATAINFPFN, 4, 0),
+        check(RataInfPFR, QStringLiteral("La cladiri Rezidentiale se indexeaza cu rata inflatiei"), &keys::RATAINFPF, 3,
+              0),
+        check(RataInfPFN, QStringLiteral("La cladiri Nerezidentiale se indexeaza cu rata inflatiei"), &keys::RATAINFPFN,
+              4, 0),
         crpj,
         line(CotaCNPJ, InputKind::Number, nerezidentiale, QStringLiteral("0.4"), 6, 1, 1, QStringLiteral("%"),
              &keys::COTACNPJ),
@@ -194,7 +195,7 @@ AdminPageDef buildings()
 AdminPageDef intravilan()
 {
     AdminPageDef p = pageDef(AdminPage::Intravilan, QStringLiteral("   - teren intravilan"),
-                   QStringLiteral("Impozit pe teren intravilan"), QStringLiteral("Nivel impozit stabilit"));
+                             QStringLiteral("Impozit pe teren intravilan"), QStringLiteral("Nivel impozit stabilit"));
     p.cornerHead = QStringLiteral("Incadrare");
     for (int c = 1; c <= 6; ++c)
         p.columnHeads.push_back(QStringLiteral("%1.").arg(c));
@@ -208,37 +209,37 @@ AdminPageDef intravilan()
         p.inputs.push_back(listCell(QStringLiteral("TIR%1").arg(c), RankNumerals(), rankDesign[c - 1], 1, c));
     const QString letters = QStringLiteral("ABCDEF");
     for (int c = 1; c <= 6; ++c)
-        p.inputs.push_back(level(cell(QStringLiteral("ICC%1").arg(letters[c - 1]), InputKind::Number,
-                                      QStringLiteral("0"), 2, c)));
-    static const char* const uses[] = {"Teren arabil", "Pasune", "Faneata", "Vie",
-                                       "Livada", "Neproductiv", "Padure", "Teren cu ape"};
+        p.inputs.push_back(
+            level(cell(QStringLiteral("ICC%1").arg(letters[c - 1]), InputKind::Number, QStringLiteral("0"), 2, c)));
+    static const char* const uses[] = {"Teren arabil", "Pasune",      "Faneata", "Vie",
+                                       "Livada",       "Neproductiv", "Padure",  "Teren cu ape"};
     for (int r = 1; r <= 8; ++r) {
         QString label = QString::fromLatin1(uses[r - 1]) + QStringLiteral("  - lei / ha");
         p.rowLabels.push_back(label);
         for (int c = 1; c <= 6; ++c)
-            p.inputs.push_back(level(cell(QStringLiteral("IA%1%2").arg(r).arg(c), InputKind::Number,
-                                          QStringLiteral("0"), r + 2, c)));
+            p.inputs.push_back(
+                level(cell(QStringLiteral("IA%1%2").arg(r).arg(c), InputKind::Number, QStringLiteral("0"), r + 2, c)));
     }
-    p.inputs.push_back(level(line(admin_names::IIRED, InputKind::Number,
-                                  QStringLiteral("Reducere la plata integrala in avans"), QStringLiteral("10"), 3, 0,
-                                  0, QStringLiteral("%"))));
+    p.inputs.push_back(
+        level(line(admin_names::IIRED, InputKind::Number, QStringLiteral("Reducere la plata integrala in avans"),
+                   QStringLiteral("10"), 3, 0, 0, QStringLiteral("%"))));
     return p;
 }
 
 AdminPageDef vehicles()
 {
     AdminPageDef p = pageDef(AdminPage::Vehicles, QStringLiteral("   - mijloace de transport"),
-                   QStringLiteral("Impozit pe mijloacele de transport"));
+                             QStringLiteral("Impozit pe mijloacele de transport"));
     struct Band {
         int n;
         const char* label;
     };
     static const Band bands[] = {
-        {23, "cap. cil. pana in 200 cmc"}, {22, "cap. cil. 201 - 400 cmc"},   {21, "cap. cil. 401 - 600 cmc"},
-        {20, "cap. cil. 601 - 800 cmc"},   {19, "cap. cil. 801 - 1000 cmc"},  {18, "cap. cil. 1001 - 1200 cmc"},
-        {1, "cap. cil. 1201 - 1400 cmc"},  {2, "cap. cil. 1401 - 1600 cmc"},  {3, "cap. cil. 1601 - 1800 cmc"},
-        {4, "cap. cil. 1801 - 2000 cmc"},  {5, "cap. cil. 2001 - 2200 cmc"},  {6, "cap. cil. 2201 - 2400 cmc"},
-        {7, "cap. cil. 2401 - 2600 cmc"},  {8, "cap. cil. 2601 - 2800 cmc"},  {9, "cap. cil. 2801 - 3000 cmc"},
+        {23, "cap. cil. pana in 200 cmc"},    {22, "cap. cil. 201 - 400 cmc"},  {21, "cap. cil. 401 - 600 cmc"},
+        {20, "cap. cil. 601 - 800 cmc"},      {19, "cap. cil. 801 - 1000 cmc"}, {18, "cap. cil. 1001 - 1200 cmc"},
+        {1, "cap. cil. 1201 - 1400 cmc"},     {2, "cap. cil. 1401 - 1600 cmc"}, {3, "cap. cil. 1601 - 1800 cmc"},
+        {4, "cap. cil. 1801 - 2000 cmc"},     {5, "cap. cil. 2001 - 2200 cmc"}, {6, "cap. cil. 2201 - 2400 cmc"},
+        {7, "cap. cil. 2401 - 2600 cmc"},     {8, "cap. cil. 2601 - 2800 cmc"}, {9, "cap. cil. 2801 - 3000 cmc"},
         {10, "peste 3000 cmc (lei/200 cmc)"},
     };
     int row = 0;
@@ -271,9 +272,9 @@ AdminPageDef vehicles()
             in.heading = QString::fromLatin1(o.heading);
         p.inputs.push_back(in);
     }
-    AdminInput red = level(line(admin_names::NumericEdit3, InputKind::Number,
-                                QStringLiteral("Reducere la plata integrala in avans"), QStringLiteral("10"), 3, row, 1,
-                                QStringLiteral("%")));
+    AdminInput red =
+        level(line(admin_names::NumericEdit3, InputKind::Number, QStringLiteral("Reducere la plata integrala in avans"),
+                   QStringLiteral("10"), 3, row, 1, QStringLiteral("%")));
     red.heading = QStringLiteral(" ");
     p.inputs.push_back(red);
     return p;
@@ -282,18 +283,18 @@ AdminPageDef vehicles()
 AdminPageDef unregistered()
 {
     AdminPageDef p = pageDef(AdminPage::Unregistered, QStringLiteral("   - auto neinmatriculate"),
-                   QStringLiteral("Impozit pe autovehicule neinmatriculate"));
-    AdminInput vn1 = line(QStringLiteral("VN1"), InputKind::Number,
-                          QStringLiteral("Capacitate cilindrica pana la 4800 cmc - Tarif lei/200 cmc"), QStringLiteral("0"),
-                          8, 0);
+                             QStringLiteral("Impozit pe autovehicule neinmatriculate"));
+    AdminInput vn1 =
+        line(QStringLiteral("VN1"), InputKind::Number,
+             QStringLiteral("Capacitate cilindrica pana la 4800 cmc - Tarif lei/200 cmc"), QStringLiteral("0"), 8, 0);
     vn1.hint = QStringLiteral("Intre 2 si 4 lei / 200 cmc sau fractiune.");
-    AdminInput vn2 = line(QStringLiteral("VN2"), InputKind::Number,
-                          QStringLiteral("Capacitate cilindrica peste 4800 cmc - Tarif lei/200 cmc"), QStringLiteral("0"),
-                          8, 1);
+    AdminInput vn2 =
+        line(QStringLiteral("VN2"), InputKind::Number,
+             QStringLiteral("Capacitate cilindrica peste 4800 cmc - Tarif lei/200 cmc"), QStringLiteral("0"), 8, 1);
     vn2.hint = QStringLiteral("Intre 4 si 6 lei / 200 cmc sau fractiune.");
-    AdminInput vn3 = line(QStringLiteral("VN3"), InputKind::Number,
-                          QStringLiteral("Capacitate cilindrica neevidentiata - Tarif lei/buc."), QStringLiteral("0"), 8,
-                          2);
+    AdminInput vn3 =
+        line(QStringLiteral("VN3"), InputKind::Number,
+             QStringLiteral("Capacitate cilindrica neevidentiata - Tarif lei/buc."), QStringLiteral("0"), 8, 2);
     vn3.hint = QStringLiteral("Intre 50 si 150 lei/an.");
     p.inputs = {vn1, vn2, vn3};
     return p;
@@ -302,9 +303,12 @@ AdminPageDef unregistered()
 AdminPageDef otherTaxes()
 {
     AdminPageDef p = pageDef(AdminPage::OtherTaxes, QStringLiteral("   - alte taxe"), QStringLiteral("Alte taxe"));
-    static const char* const labels[] = {"Taxa pentru concesionari  ( lei / mp )", "Iluminat  ( lei / u.m.)",
-                                         "Salubritate (lei/UM)",                   "Taxa PSI",
-                                         "Taxa pentru paza",                       "Taxa pe vehicule lente"};
+    static const char* const labels[] = {"Taxa pentru concesionari  ( lei / mp )",
+                                         "Iluminat  ( lei / u.m.)",
+                                         "Salubritate (lei/UM)",
+                                         "Taxa PSI",
+                                         "Taxa pentru paza",
+                                         "Taxa pe vehicule lente"};
     for (int i = 1; i <= 6; ++i)
         p.inputs.push_back(level(line(QStringLiteral("Alte%1").arg(i), InputKind::Number,
                                       QString::fromLatin1(labels[i - 1]), QStringLiteral("0"), 8, i - 1)));
@@ -313,45 +317,50 @@ AdminPageDef otherTaxes()
 
 AdminPageDef heavyVehicles()
 {
-    AdminPageDef p = pageDef(AdminPage::HeavyVehicles, QStringLiteral("   - mijloace transp. peste 12 tone"),
-                   QStringLiteral("Mijloace de transport peste 12 t"),
-                   QStringLiteral("Autovehicule de transport marfa cu masa totala autorizata egala sau mai mare de 12 t"
-                                  " - lei"));
+    AdminPageDef p =
+        pageDef(AdminPage::HeavyVehicles, QStringLiteral("   - mijloace transp. peste 12 tone"),
+                QStringLiteral("Mijloace de transport peste 12 t"),
+                QStringLiteral("Autovehicule de transport marfa cu masa totala autorizata egala sau mai mare de 12 t"
+                               " - lei"));
     p.cornerHead = QStringLiteral("Numarul de axe si masa totala maxima autorizata");
     p.columnHeads = {QStringLiteral("Cu suspensie pneumatica"), QStringLiteral("Alte sisteme de suspensie")};
     static const char* const rows[] = {
-        "Doua axe: 12 - 13 t",   "Doua axe: 13 - 14 t",   "Doua axe: 14 - 15 t",   "Doua axe: peste 15 t",
-        "Trei axe: 15 - 17 t",   "Trei axe: 17 - 19 t",   "Trei axe: 19 - 21 t",   "Trei axe: 21 - 23 t",
-        "Trei axe: 23 - 25 t",   "Trei axe: peste 25 t",  "Patru axe: 23 - 25 t",  "Patru axe: 25 - 27 t",
-        "Patru axe: 27 - 29 t",  "Patru axe: 29 - 31 t",  "Patru axe: peste 31 t",
+        "Doua axe: 12 - 13 t",  "Doua axe: 13 - 14 t",  "Doua axe: 14 - 15 t",   "Doua axe: peste 15 t",
+        "Trei axe: 15 - 17 t",  "Trei axe: 17 - 19 t",  "Trei axe: 19 - 21 t",   "Trei axe: 21 - 23 t",
+        "Trei axe: 23 - 25 t",  "Trei axe: peste 25 t", "Patru axe: 23 - 25 t",  "Patru axe: 25 - 27 t",
+        "Patru axe: 27 - 29 t", "Patru axe: 29 - 31 t", "Patru axe: peste 31 t",
     };
     for (int k = 1; k <= 15; ++k) {
         p.rowLabels.push_back(QString::fromLatin1(rows[k - 1]));
-        p.inputs.push_back(level(cell(QStringLiteral("G%1A").arg(k), InputKind::Number, QStringLiteral("0"), k - 1, 1)));
-        p.inputs.push_back(level(cell(QStringLiteral("G%1B").arg(k), InputKind::Number, QStringLiteral("0"), k - 1, 2)));
+        p.inputs.push_back(
+            level(cell(QStringLiteral("G%1A").arg(k), InputKind::Number, QStringLiteral("0"), k - 1, 1)));
+        p.inputs.push_back(
+            level(cell(QStringLiteral("G%1B").arg(k), InputKind::Number, QStringLiteral("0"), k - 1, 2)));
     }
     return p;
 }
 
 AdminPageDef roadTrains()
 {
-    AdminPageDef p = pageDef(AdminPage::RoadTrains, QStringLiteral("   - combinatii auto peste 12 tone"),
-                   QStringLiteral("Combinatii autovehicule marfa peste 12 tone"),
-                   QStringLiteral("Combinatii de autovehicule (autovehicul articulat sau tren rutier) - lei"));
+    AdminPageDef p =
+        pageDef(AdminPage::RoadTrains, QStringLiteral("   - combinatii auto peste 12 tone"),
+                QStringLiteral("Combinatii autovehicule marfa peste 12 tone"),
+                QStringLiteral("Combinatii de autovehicule (autovehicul articulat sau tren rutier) - lei"));
     p.cornerHead = QStringLiteral("Numarul de axe si masa totala maxima autorizata");
     p.columnHeads = {QStringLiteral("Cu suspensie pneumatica"), QStringLiteral("Alte sisteme de suspensie")};
     static const char* const rows[] = {
-        "2+1 axe: 12 - 14 t", "2+1 axe: 14 - 16 t", "2+1 axe: 16 - 18 t", "2+1 axe: 18 - 20 t",
-        "2+1 axe: 20 - 22 t", "2+1 axe: 22 - 23 t", "2+1 axe: 23 - 25 t", "2+1 axe: peste 25 t",
-        "2+2 axe: 23 - 25 t", "2+2 axe: 25 - 26 t", "2+2 axe: 26 - 28 t", "2+2 axe: 28 - 29 t",
-        "2+2 axe: 29 - 31 t", "2+2 axe: 31 - 33 t", "2+2 axe: 33 - 36 t", "2+2 axe: peste 36 t",
-        "2+3 axe: 36 - 38 t", "2+3 axe: peste 38 t", "3+2 axe: 36 - 38 t", "3+2 axe: 38 - 40 t",
-        "3+2 axe: peste 40 t", "3+3 axe: 36 - 38 t", "3+3 axe: 38 - 40 t", "3+3 axe: peste 40 t",
+        "2+1 axe: 12 - 14 t",  "2+1 axe: 14 - 16 t", "2+1 axe: 16 - 18 t",  "2+1 axe: 18 - 20 t",  "2+1 axe: 20 - 22 t",
+        "2+1 axe: 22 - 23 t",  "2+1 axe: 23 - 25 t", "2+1 axe: peste 25 t", "2+2 axe: 23 - 25 t",  "2+2 axe: 25 - 26 t",
+        "2+2 axe: 26 - 28 t",  "2+2 axe: 28 - 29 t", "2+2 axe: 29 - 31 t",  "2+2 axe: 31 - 33 t",  "2+2 axe: 33 - 36 t",
+        "2+2 axe: peste 36 t", "2+3 axe: 36 - 38 t", "2+3 axe: peste 38 t", "3+2 axe: 36 - 38 t",  "3+2 axe: 38 - 40 t",
+        "3+2 axe: peste 40 t", "3+3 axe: 36 - 38 t", "3+3 axe: 38 - 40 t",  "3+3 axe: peste 40 t",
     };
     for (int k = 1; k <= 24; ++k) {
         p.rowLabels.push_back(QString::fromLatin1(rows[k - 1]));
-        p.inputs.push_back(level(cell(QStringLiteral("GC%1A").arg(k), InputKind::Number, QStringLiteral("0"), k - 1, 1)));
-        p.inputs.push_back(level(cell(QStringLiteral("GC%1B").arg(k), InputKind::Number, QStringLiteral("0"), k - 1, 2)));
+        p.inputs.push_back(
+            level(cell(QStringLiteral("GC%1A").arg(k), InputKind::Number, QStringLiteral("0"), k - 1, 1)));
+        p.inputs.push_back(
+            level(cell(QStringLiteral("GC%1B").arg(k), InputKind::Number, QStringLiteral("0"), k - 1, 2)));
     }
     return p;
 }
@@ -359,7 +368,7 @@ AdminPageDef roadTrains()
 AdminPageDef waterVehicles()
 {
     AdminPageDef p = pageDef(AdminPage::WaterVehicles, QStringLiteral("   - mijloace de transport pe apa"),
-                   QStringLiteral("Mijloace de transport pe apa"));
+                             QStringLiteral("Mijloace de transport pe apa"));
     struct Line {
         const char* label;
         const char* suffix;
@@ -376,8 +385,7 @@ AdminPageDef waterVehicles()
         {"c) peste 2000 CP si pana la 4000 CP inclusiv", "lei", nullptr},
         {"d) peste 4000 CP", "lei", nullptr},
         {"7. Vapoare - pentru fiecare 1000 tdw sau fractiune din acesta", "lei", nullptr},
-        {"a) cu capacitatea de incarcare pana la 1500 tone inclusiv", "lei",
-         "8. Ceamuri, slepuri si barje fluviale:"},
+        {"a) cu capacitatea de incarcare pana la 1500 tone inclusiv", "lei", "8. Ceamuri, slepuri si barje fluviale:"},
         {"b) cu capacitatea de incarcare de peste 1500 tone si pana la 3000 tone inclusiv", "lei", nullptr},
         {"c) cu capacitatea de incarcare de peste 3000 tone", "lei", nullptr},
     };
@@ -394,8 +402,8 @@ AdminPageDef waterVehicles()
 
 std::vector<AdminPageDef> buildPages()
 {
-    std::vector<AdminPageDef> pages = {general(),    zones(),        extravilan(), buildings(),
-                                       intravilan(), vehicles(),     unregistered(), otherTaxes(),
+    std::vector<AdminPageDef> pages = {general(),       zones(),      extravilan(),   buildings(),
+                                       intravilan(),    vehicles(),   unregistered(), otherTaxes(),
                                        heavyVehicles(), roadTrains(), waterVehicles()};
     for (AdminPageDef& p : pages)
         for (AdminInput& in : p.inputs) {
@@ -420,15 +428,9 @@ const std::vector<AdminPageDef>& AdminPages()
     return pages;
 }
 
-const AdminPageDef& AdminPageOf(AdminPage page)
-{
-    return AdminPages().at(static_cast<size_t>(page));
-}
+const AdminPageDef& AdminPageOf(AdminPage page) { return AdminPages().at(static_cast<size_t>(page)); }
 
-QString AdminNavigationHeading()
-{
-    return QStringLiteral(" IMPOZITE si TAXE - Valori fixate");
-}
+QString AdminNavigationHeading() { return QStringLiteral(" IMPOZITE si TAXE - Valori fixate"); }
 
 const QStringList& AdminNavigationEntries()
 {
@@ -460,12 +462,13 @@ int AdminEntryOfPage(AdminPage page)
 const QStringList& Counties()
 {
     static const QStringList list = {
-        "ALBA",      "ARAD",      "ARGES",     "BACAU",     "BIHOR",          "BISTRITA-NASAUD", "BOTOSANI",
-        "BRAILA",    "BRASOV",    "BUZAU",     "CALARASI",  "CARAS-SEVERIN",  "CLUJ",            "CONSTANTA",
-        "COVASNA",   "DAMBOVITA", "DOLJ",      "GALATI",    "GIURGIU",        "GORJ",            "HARGHITA",
-        "HUNEDOARA", "IALOMITA",  "IASI",      "ILFOV",     "MARAMURES",      "MEHEDINTI",       "MURES",
-        "NEAMT",     "OLT",       "PRAHOVA",   "SALAJ",     "SATU MARE",      "SIBIU",           "SUCEAVA",
-        "TELEORMAN", "TIMIS",     "TULCEA",    "VALCEA",    "VASLUI",         "VRANCEA",         "MUNICIPIUL BUCURESTI",
+        "ALBA",     "ARAD",      "ARGES",     "BACAU",     "BIHOR",    "BISTRITA-NASAUD",
+        "BOTOSANI", "BRAILA",    "BRASOV",    "BUZAU",     "CALARASI", "CARAS-SEVERIN",
+        "CLUJ",     "CONSTANTA", "COVASNA",   "DAMBOVITA", "DOLJ",     "GALATI",
+        "GIURGIU",  "GORJ",      "HARGHITA",  "HUNEDOARA", "IALOMITA", "IASI",
+        "ILFOV",    "MARAMURES", "MEHEDINTI", "MURES",     "NEAMT",    "OLT",
+        "PRAHOVA",  "SALAJ",     "SATU MARE", "SIBIU",     "SUCEAVA",  "TELEORMAN",
+        "TIMIS",    "TULCEA",    "VALCEA",    "VASLUI",    "VRANCEA",  "MUNICIPIUL BUCURESTI",
     };
     return list;
 }

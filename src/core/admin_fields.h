@@ -39,22 +39,22 @@ enum class InputKind {
 inline constexpr int kIniValueWidth = 40;
 
 struct AdminInput {
-    QString name;       // component name
+    QString name; // component name
     InputKind kind = InputKind::Number;
-    QString label;      // caption beside the input ("" when its row and column say it)
-    QString design;     // design value; for a check box "DA" (checked) or ""
-    int maxLength = 10; // characters the input accepts (never above kIniValueWidth)
+    QString label;       // caption beside the input ("" when its row and column say it)
+    QString design;      // design value; for a check box "DA" (checked) or ""
+    int maxLength = 10;  // characters the input accepts (never above kIniValueWidth)
     QStringList entries; // list boxes
     // A legal level: read-only in the window until the administrator unlocks its page.
     bool level = false;
     // Kept also (check boxes: only) in the settings file; a value found there overrides
     // Ini.dbf at load. nullptr: Ini.dbf only.
     const db::SettingKey* setting = nullptr;
-    QString suffix;     // text after the input ("%", "ani.")
+    QString suffix; // text after the input ("%", "ani.")
     QString hint;
-    QString heading;    // a line of text shown above the input's line ("" for none)
+    QString heading; // a line of text shown above the input's line ("" for none)
     AdminPage page = AdminPage::General;
-    int row = 0;        // place on its page's grid of inputs
+    int row = 0; // place on its page's grid of inputs
     int column = 0;
 
     bool inIni() const { return kind != InputKind::Check; }
@@ -65,12 +65,12 @@ struct AdminInput {
 
 struct AdminPageDef {
     AdminPage page = AdminPage::General;
-    QString navEntry;     // entry of the navigation list
-    QString title;        // title line of the page
-    QString subtitle;     // line under it ("" when none)
-    QString cornerHead;      // head of the row labels' column of a matrix page
-    QStringList columnHeads; // heads of the input columns of a matrix page (column 1 on)
-    QStringList rowLabels;   // label of each row of a matrix page ("" for none)
+    QString navEntry;               // entry of the navigation list
+    QString title;                  // title line of the page
+    QString subtitle;               // line under it ("" when none)
+    QString cornerHead;             // head of the row labels' column of a matrix page
+    QStringList columnHeads;        // heads of the input columns of a matrix page (column 1 on)
+    QStringList rowLabels;          // label of each row of a matrix page ("" for none)
     std::vector<AdminInput> inputs; // in component order
 };
 
@@ -87,8 +87,8 @@ int AdminPageOfEntry(int entry);
 int AdminEntryOfPage(AdminPage page);
 
 // Entries of the list boxes.
-const QStringList& Counties();  // 41 counties "ALBA" .. "VRANCEA" and "MUNICIPIUL BUCURESTI"
-const QStringList& ZoneLetters(); // "A" .. "D"
+const QStringList& Counties();     // 41 counties "ALBA" .. "VRANCEA" and "MUNICIPIUL BUCURESTI"
+const QStringList& ZoneLetters();  // "A" .. "D"
 const QStringList& RankNumerals(); // "0", "I" .. "V"
 
 // The inflation rates shown on the general page: rate of the fiscal year minus k, k = 0..5.

@@ -18,16 +18,10 @@ using namespace ui;
 const QString kServer = QStringLiteral("SERVER");
 const QString kBackups = QStringLiteral("CALESALVARI");
 
-QString labelOf(const QString& path)
-{
-    return path.isEmpty() ? admintext::NoPath() : path;
-}
+QString labelOf(const QString& path) { return path.isEmpty() ? admintext::NoPath() : path; }
 
 // The folder dialog starts at the current path when it exists.
-QString startOf(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString();
-}
+QString startOf(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString(); }
 
 QString withoutTrailingSeparator(QString folder)
 {
@@ -59,8 +53,7 @@ bool canWriteIn(const QString& folder)
 
 AdminPaths::AdminPaths(db::Settings& settings, base::Folders folders, registry::Registry registry)
     : settings_(settings), folders_(std::move(folders)), registry_(registry)
-{
-}
+{}
 
 QString AdminPaths::server() const { return registry_.read(kServer); }
 QString AdminPaths::backups() const { return registry_.read(kBackups); }

@@ -21,8 +21,7 @@ public:
         EndProgram, // the data folder changes: the window closes and the program ends
     };
 
-    AdminPaths(db::Settings& settings, base::Folders folders,
-               registry::Registry registry = registry::Registry());
+    AdminPaths(db::Settings& settings, base::Folders folders, registry::Registry registry = registry::Registry());
 
     // The stored paths ("" when none) and the texts of their labels ("-" when none).
     QString server() const;

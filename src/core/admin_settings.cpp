@@ -21,15 +21,9 @@ using base::Decimal;
 using storage::Params;
 using storage::StorageError;
 
-QString yearQualifier()
-{
-    return QString::number(base::edition::FiscalYear);
-}
+QString yearQualifier() { return QString::number(base::edition::FiscalYear); }
 
-QString text(const storage::Value& v)
-{
-    return QString::fromStdString(v.toText());
-}
+QString text(const storage::Value& v) { return QString::fromStdString(v.toText()); }
 
 // The shortest decimal text of a number; nullopt for text that is no number.
 std::optional<QString> decimalText(const QString& value)
@@ -71,8 +65,8 @@ QString findIniIn(const QString& folder)
 QHash<QString, QString> ReadIniValues(storage::Database& db, const QString& table)
 {
     QHash<QString, QString> values;
-    const std::string sql = "SELECT FORMA, NUME, VALOARE FROM " + table.toStdString() +
-                            " WHERE FORMA IN (?, ?, ?) ORDER BY FORMA, NUME";
+    const std::string sql =
+        "SELECT FORMA, NUME, VALOARE FROM " + table.toStdString() + " WHERE FORMA IN (?, ?, ?) ORDER BY FORMA, NUME";
     const storage::ResultSet rs = db.query(sql, {kIniOwners[0], kIniOwners[1], kIniOwners[2]});
     // FORM4 < FR12 < FRCOMB: the later owner overrides the earlier one.
     for (const auto& row : rs.rows) {
@@ -85,13 +79,9 @@ QHash<QString, QString> ReadIniValues(storage::Database& db, const QString& tabl
 
 AdminSettings::AdminSettings(AdminValues& values, storage::Database& db, db::Settings& settings)
     : values_(values), db_(db), settings_(settings)
-{
-}
+{}
 
-QString AdminSettings::iniTable() const
-{
-    return QString::fromStdString(db::Table("Ini.dbf").sqlName());
-}
+QString AdminSettings::iniTable() const { return QString::fromStdString(db::Table("Ini.dbf").sqlName()); }
 
 void AdminSettings::CreateIniTable()
 {
@@ -290,8 +280,8 @@ void AdminSettings::writeIni()
     // The names as each owner's rows spell them, so that an update finds its rows by equality
     // whatever the case they were written in.
     std::map<QString, std::map<QString, QStringList>> spelled; // owner -> upper name -> names
-    const storage::ResultSet rs =
-        db_.query("SELECT FORMA, NUME FROM " + t + " WHERE FORMA IN (?, ?, ?)", {kIniOwners[0], kIniOwners[1], kIniOwners[2]});
+    const storage::ResultSet rs = db_.query("SELECT FORMA, NUME FROM " + t + " WHERE FORMA IN (?, ?, ?)",
+                                            {kIniOwners[0], kIniOwners[1], kIniOwners[2]});
     for (const auto& row : rs.rows) {
         const QString name = text(row[1]);
         QStringList& list = spelled[text(row[0])][name.trimmed().toUpper()];

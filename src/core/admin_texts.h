@@ -145,7 +145,10 @@ inline QString UnlockQuestion()
 // --- paths ---
 inline QString ServerFolderCaption() { return QStringLiteral("Indicati baza de date din retea"); }
 inline QString ServerConnectedTitle() { return QStringLiteral("Conectat la server"); }
-inline QString ServerConnectedText() { return QStringLiteral("Conectarea la server a reusit!\rPorniti programul din nou !"); }
+inline QString ServerConnectedText()
+{
+    return QStringLiteral("Conectarea la server a reusit!\rPorniti programul din nou !");
+}
 inline QString ServerErrorTitle() { return QStringLiteral("Conectare server"); }
 inline QString ServerErrorText(const QString& folder)
 {
@@ -156,7 +159,10 @@ inline QString NothingToClear() { return QStringLiteral("Nu aveti ce sterge."); 
 inline QString ServerOffTitle() { return QStringLiteral("Stergere cale server"); }
 inline QString ServerOffQuestion() { return QStringLiteral("Doriti sa va deconectati de la server?"); }
 inline QString ServerOffDoneTitle() { return QStringLiteral("Deconectat de la server"); }
-inline QString ServerOffDoneText() { return QStringLiteral("Sunteti deconectat de la server!\rPorniti programul din nou !"); }
+inline QString ServerOffDoneText()
+{
+    return QStringLiteral("Sunteti deconectat de la server!\rPorniti programul din nou !");
+}
 inline QString AutoBackupTitle() { return QStringLiteral("Salvare Automata"); }
 inline QString OnlyServerBackups() { return QStringLiteral("Numai Serverul poate salva automat!"); }
 inline QString BackupFolderCaption() { return QStringLiteral("Indicati calea salvarilor automate"); }

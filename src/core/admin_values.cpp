@@ -1,13 +1,9 @@
 #include "core/admin_values.h"
 
-
 namespace lirma::core {
 
 namespace {
-QString keyOf(const QString& name)
-{
-    return name.toUpper();
-}
+QString keyOf(const QString& name) { return name.toUpper(); }
 } // namespace
 
 AdminValues::AdminValues()
@@ -24,10 +20,7 @@ AdminValues::AdminValues()
 
 AdminValues::~AdminValues() = default;
 
-int AdminValues::find(const QString& name) const
-{
-    return index_.value(keyOf(name), -1);
-}
+int AdminValues::find(const QString& name) const { return index_.value(keyOf(name), -1); }
 
 const AdminInput* AdminValues::input(const QString& name) const
 {
@@ -71,14 +64,19 @@ bool AdminValues::isChecked(const QString& name) const
 void AdminValues::store(Entry& e, const QString& text)
 {
     switch (e.def->kind) {
-    case InputKind::Text: e.text = text.left(e.def->maxLength); break;
-    case InputKind::Number: e.text = text.trimmed(); break;
+    case InputKind::Text:
+        e.text = text.left(e.def->maxLength);
+        break;
+    case InputKind::Number:
+        e.text = text.trimmed();
+        break;
     case InputKind::List:
         e.text = text;
         if (!text.isEmpty() && !e.entries.contains(text))
             e.entries.push_back(text);
         break;
-    case InputKind::Check: break;
+    case InputKind::Check:
+        break;
     }
 }
 
@@ -128,10 +126,7 @@ void AdminValues::setPageUnlocked(AdminPage page, bool unlocked)
             changed(e);
 }
 
-bool AdminValues::isPageUnlocked(AdminPage page) const
-{
-    return unlocked_[static_cast<int>(page)];
-}
+bool AdminValues::isPageUnlocked(AdminPage page) const { return unlocked_[static_cast<int>(page)]; }
 
 void AdminValues::lockAll()
 {

@@ -92,5 +92,4 @@ private:
     std::function<void(const QString& name)> listener_;
 };
 
-
 } // namespace lirma::core

@@ -19,19 +19,18 @@ CloseChoice AskClose(bool offerBackup)
 {
     using namespace lirma::ui;
     if (offerBackup) {
-        const int reply = ShowMessage(QStringLiteral("Salvare Automata"),
-                                      QStringLiteral("\rDoriti sa facem o copie la datele de azi?"),
-                                      BtnDa | BtnNu, KindConfirmare);
+        const int reply =
+            ShowMessage(QStringLiteral("Salvare Automata"),
+                        QStringLiteral("\rDoriti sa facem o copie la datele de azi?"), BtnDa | BtnNu, KindConfirmare);
         if (reply == ReplyDa)
             return CloseChoice::CloseAndBackup;
         if (reply == ReplyNu)
             return CloseChoice::Close;
         return CloseChoice::Stay;
     }
-    return AskYes(QStringLiteral("Inchidere program"),
-                  QStringLiteral("\rDoriti sa inchideti programul?"))
-        ? CloseChoice::Close
-        : CloseChoice::Stay;
+    return AskYes(QStringLiteral("Inchidere program"), QStringLiteral("\rDoriti sa inchideti programul?"))
+               ? CloseChoice::Close
+               : CloseChoice::Stay;
 }
 
 } // namespace lirma::core

@@ -10,19 +10,10 @@ CurrentUserInfo& storage()
 }
 } // namespace
 
-const CurrentUserInfo& CurrentUser()
-{
-    return storage();
-}
+const CurrentUserInfo& CurrentUser() { return storage(); }
 
-void SetCurrentUser(const CurrentUserInfo& user)
-{
-    storage() = user;
-}
+void SetCurrentUser(const CurrentUserInfo& user) { storage() = user; }
 
-void ClearCurrentUser()
-{
-    storage() = CurrentUserInfo{};
-}
+void ClearCurrentUser() { storage() = CurrentUserInfo{}; }
 
 } // namespace lirma::core

@@ -9,10 +9,10 @@
 namespace lirma::core {
 
 struct CurrentUserInfo {
-    QString name;      // as cleaned at login, upper case
-    QString password;  // as typed at login (or last stored through "Contul meu")
+    QString name;              // as cleaned at login, upper case
+    QString password;          // as typed at login (or last stored through "Contul meu")
     Rank rank = Rank::Unknown; // Unknown: nobody logged in
-    QString legit;     // identification text LEGIT
+    QString legit;             // identification text LEGIT
 
     bool loggedIn() const { return rank != Rank::Unknown; }
     bool isAdmin() const { return rank == Rank::Admin; }

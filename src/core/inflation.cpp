@@ -35,9 +35,10 @@ CumulatedInflationResult CumulatedInflation(int fromYear, int fiscalYear, const 
     if (rates.isEmpty())
         return result;
     // (product - 1) x 100 in ten-thousandths.
-    result.percent = base::Decimal::fromUnits(int64_t(divideHalfAway(product - kProductScale, kProductScale / 1'000'000)));
-    result.text = rates.join(QStringLiteral(" + ")) + QStringLiteral(" = ") + result.percent.toQString() +
-                  QLatin1Char('%');
+    result.percent =
+        base::Decimal::fromUnits(int64_t(divideHalfAway(product - kProductScale, kProductScale / 1'000'000)));
+    result.text =
+        rates.join(QStringLiteral(" + ")) + QStringLiteral(" = ") + result.percent.toQString() + QLatin1Char('%');
     return result;
 }
 

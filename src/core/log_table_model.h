@@ -42,4 +42,4 @@ private:
     std::vector<LogEntry> entries_;
 };
 
-}  // namespace lirma::core
+} // namespace lirma::core

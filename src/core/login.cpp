@@ -17,21 +17,14 @@ QString firstStartText()
     return QStringLiteral("\rNumele: %1\rParola: %2\r"
                           "Parola se poate schimba din \"Utilitare > Contul meu\".")
         .arg(QString::fromUtf8(kAdminName.data(), qsizetype(kAdminName.size())),
-             QString::fromUtf8(kDefaultAdminPassword.data(),
-                               qsizetype(kDefaultAdminPassword.size())));
+             QString::fromUtf8(kDefaultAdminPassword.data(), qsizetype(kDefaultAdminPassword.size())));
 }
 
-std::string utf8(const QString& s)
-{
-    return s.toStdString();
-}
+std::string utf8(const QString& s) { return s.toStdString(); }
 
 } // namespace
 
-QString CleanUserName(QStringView typed)
-{
-    return base::CleanSpaces(typed).toUpper();
-}
+QString CleanUserName(QStringView typed) { return base::CleanSpaces(typed).toUpper(); }
 
 bool EnsureUsersFile(const std::filesystem::path& dataFolder)
 {
@@ -44,15 +37,13 @@ bool EnsureUsersFile(const std::filesystem::path& dataFolder)
 
 void ReportUsersFileError(const QString& detail)
 {
-    ui::ShowMessage(kUsersFileErrorTitle,
-                    QStringLiteral("\rFisierul utilizatorilor nu poate fi folosit!\r") + detail,
+    ui::ShowMessage(kUsersFileErrorTitle, QStringLiteral("\rFisierul utilizatorilor nu poate fi folosit!\r") + detail,
                     ui::BtnOk, ui::KindEroare);
 }
 
 Login::Login(std::filesystem::path dataFolder, LoginHooks hooks)
     : dataFolder_(std::move(dataFolder)), hooks_(std::move(hooks))
-{
-}
+{}
 
 LoginOutcome Login::logIn(const QString& typedName, const QString& typedPassword)
 {
@@ -67,8 +58,7 @@ LoginOutcome Login::logIn(const QString& typedName, const QString& typedPassword
         if (firstStart_) {
             // The new file's only user logs in, whatever was typed.
             name_ = QString::fromUtf8(kAdminName.data(), qsizetype(kAdminName.size()));
-            password = QString::fromUtf8(kDefaultAdminPassword.data(),
-                                         qsizetype(kDefaultAdminPassword.size()));
+            password = QString::fromUtf8(kDefaultAdminPassword.data(), qsizetype(kDefaultAdminPassword.size()));
             SetCurrentUser({name_, password, Rank::Unknown, {}});
         }
         found = UsersFile(dataFolder_).lookup(utf8(name_), utf8(password));
@@ -90,9 +80,6 @@ LoginOutcome Login::logIn(const QString& typedName, const QString& typedPassword
     return LoginOutcome::LoggedIn;
 }
 
-void Login::logOut()
-{
-    ClearCurrentUser();
-}
+void Login::logOut() { ClearCurrentUser(); }
 
 } // namespace lirma::core

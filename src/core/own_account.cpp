@@ -21,8 +21,7 @@ QString CheckNewPassword(const QString& password, const QString& verify)
     return {};
 }
 
-bool SaveOwnAccount(const std::filesystem::path& dataFolder, const QString& newPassword,
-                    const QString& legit)
+bool SaveOwnAccount(const std::filesystem::path& dataFolder, const QString& newPassword, const QString& legit)
 {
     using namespace lirma::ui;
     const CurrentUserInfo user = CurrentUser();
@@ -30,10 +29,9 @@ bool SaveOwnAccount(const std::filesystem::path& dataFolder, const QString& newP
     UsersChange change = UsersChange::NotFound;
     try {
         EnsureUsersFile(dataFolder);
-        change = UsersFile(dataFolder).changeOwnAccount(user.name.toStdString(),
-                                                        user.password.toStdString(),
-                                                        newPassword.toStdString(),
-                                                        cleanLegit.toStdString());
+        change = UsersFile(dataFolder)
+                     .changeOwnAccount(user.name.toStdString(), user.password.toStdString(), newPassword.toStdString(),
+                                       cleanLegit.toStdString());
     } catch (const UsersFileError& e) {
         ReportUsersFileError(QString::fromUtf8(e.what()));
         return false;
@@ -48,8 +46,7 @@ bool SaveOwnAccount(const std::filesystem::path& dataFolder, const QString& newP
     updated.password = newPassword;
     updated.legit = cleanLegit;
     SetCurrentUser(updated);
-    ShowMessage(kTitle, QStringLiteral("Modificarile au fost memorate cu succes!"), BtnOk,
-                KindInformatie);
+    ShowMessage(kTitle, QStringLiteral("Modificarile au fost memorate cu succes!"), BtnOk, KindInformatie);
     return true;
 }
 

@@ -14,7 +14,6 @@ QString CheckNewPassword(const QString& password, const QString& verify);
 // with his name and the password he holds now) and tells him the outcome ("Schimbare
 // cont"). On success the current user holds the new password and LEGIT, so a second change
 // in the same run finds his record. The LEGIT is stored with its spaces cleaned.
-bool SaveOwnAccount(const std::filesystem::path& dataFolder, const QString& newPassword,
-                    const QString& legit);
+bool SaveOwnAccount(const std::filesystem::path& dataFolder, const QString& newPassword, const QString& legit);
 
 } // namespace lirma::core

@@ -11,8 +11,7 @@
 namespace lirma::core {
 
 Session::Session(base::Folders folders, bool workstation)
-    : folders_(std::move(folders)),
-      db_(std::make_unique<storage::Database>(folders_.data.toStdString())),
+    : folders_(std::move(folders)), db_(std::make_unique<storage::Database>(folders_.data.toStdString())),
       settings_(std::make_unique<db::Settings>(db::Settings::inFolders(folders_.data, folders_.localData))),
       counters_(std::make_unique<db::Counters>(db::settingsPathIn(folders_.data))),
       admin_(std::make_unique<AdminValues>())
@@ -25,21 +24,15 @@ Session::Session(base::Folders folders, bool workstation)
     settings_->setLockWait(wait);
     counters_->setLockWait(wait);
     // Every log row carries the name of the user logged in at the time it is written.
-    log_ = std::make_unique<ActivityLog>(*db_, folders_, [] { return CurrentUser().name; },
-                                         [this] { return now(); });
+    log_ = std::make_unique<ActivityLog>(
+        *db_, folders_, [] { return CurrentUser().name; }, [this] { return now(); });
 }
 
 Session::~Session() = default;
 
-const CurrentUserInfo& Session::user() const
-{
-    return CurrentUser();
-}
+const CurrentUserInfo& Session::user() const { return CurrentUser(); }
 
-void Session::setUser(const CurrentUserInfo& user)
-{
-    SetCurrentUser(user);
-}
+void Session::setUser(const CurrentUserInfo& user) { SetCurrentUser(user); }
 
 QStringList Session::loadAdministratorValues(const QString& userName)
 {
@@ -48,10 +41,7 @@ QStringList Session::loadAdministratorValues(const QString& userName)
     return loader.problems();
 }
 
-QDate Session::today() const
-{
-    return today_.isValid() ? today_ : QDate::currentDate();
-}
+QDate Session::today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
 
 QDateTime Session::now() const
 {
@@ -59,14 +49,8 @@ QDateTime Session::now() const
     return today_.isValid() ? QDateTime(today_, clock.time()) : clock;
 }
 
-int Session::fiscalYear() const
-{
-    return base::edition::FiscalYear;
-}
+int Session::fiscalYear() const { return base::edition::FiscalYear; }
 
-QDate Session::proposedDate() const
-{
-    return std::min(today(), QDate(fiscalYear(), 12, 31));
-}
+QDate Session::proposedDate() const { return std::min(today(), QDate(fiscalYear(), 12, 31)); }
 
 } // namespace lirma::core

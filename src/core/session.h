@@ -18,7 +18,7 @@ class Database;
 namespace lirma::db {
 class Settings;
 class Counters;
-}
+} // namespace lirma::db
 
 namespace lirma::core {
 

@@ -12,15 +12,9 @@ namespace {
 
 namespace keys = db::keys;
 
-QString fromStd(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
+QString fromStd(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-QString rankText(Rank rank)
-{
-    return fromStd(RankName(rank));
-}
+QString rankText(Rank rank) { return fromStd(RankName(rank)); }
 
 // "De la nr.": its whole part, 0 when empty or no number.
 QString wholeNumber(const QString& text)
@@ -39,13 +33,9 @@ const QStringList& AssignableRanks()
 
 UsersAdmin::UsersAdmin(const std::filesystem::path& dataFolder, db::Settings& settings)
     : file_(dataFolder), settings_(settings)
-{
-}
+{}
 
-QString UsersAdmin::series(const QString& name) const
-{
-    return settings_.read(keys::SERIA, name);
-}
+QString UsersAdmin::series(const QString& name) const { return settings_.read(keys::SERIA, name); }
 
 QString UsersAdmin::nextNumber(const QString& name) const
 {
@@ -61,7 +51,8 @@ void UsersAdmin::Build(const QString& loggedInUser)
         const QString name = fromStd(r.name);
         if (name == loggedInUser)
             continue;
-        rows_.push_back({name, fromStd(r.password), rankText(r.rank), fromStd(r.legit), series(name), nextNumber(name)});
+        rows_.push_back(
+            {name, fromStd(r.password), rankText(r.rank), fromStd(r.legit), series(name), nextNumber(name)});
     }
     sortRows();
 }

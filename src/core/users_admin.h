@@ -25,10 +25,10 @@ struct UserRow {
 // What the user dialog gives back.
 struct UserInput {
     QString name;
-    QString rank;            // a rank's name, "OPERATOR DE ROL" or "CASIER"
+    QString rank; // a rank's name, "OPERATOR DE ROL" or "CASIER"
     QString legit;
     QString series;
-    QString number;          // "De la nr.": digits
+    QString number; // "De la nr.": digits
     bool clearPassword = false;
 };
 

@@ -23,8 +23,7 @@ constexpr int kPasswordOffset = 33;
 constexpr int kRankOffset = 66;
 constexpr int kLegitOffset = 67;
 
-constexpr std::array<std::string_view, 4> kRankNames = {"ADMIN", "OPERATOR DE ROL", "CASIER",
-                                                        "NECUNOSCUT"};
+constexpr std::array<std::string_view, 4> kRankNames = {"ADMIN", "OPERATOR DE ROL", "CASIER", "NECUNOSCUT"};
 
 using Record = std::array<char, UsersFile::kRecordSize>;
 
@@ -45,8 +44,7 @@ RawUser parse(const Record& r)
         out.assign(r.data() + offset + 1, len);
         return true;
     };
-    u.intact = text(kNameOffset, u.name) && text(kPasswordOffset, u.password)
-        && text(kLegitOffset, u.legit);
+    u.intact = text(kNameOffset, u.name) && text(kPasswordOffset, u.password) && text(kLegitOffset, u.legit);
     const auto rank = static_cast<unsigned char>(r[kRankOffset]);
     u.rank = rank <= 3 ? static_cast<Rank>(rank) : Rank::Unknown;
     return u;
@@ -78,7 +76,8 @@ std::string encodeField(std::string_view utf8, const char* what)
 
 UserRecord decode(const RawUser& u)
 {
-    return {codepage::utf8FromCp1250(u.name), codepage::utf8FromCp1250(u.password), u.rank, codepage::utf8FromCp1250(u.legit)};
+    return {codepage::utf8FromCp1250(u.name), codepage::utf8FromCp1250(u.password), u.rank,
+            codepage::utf8FromCp1250(u.legit)};
 }
 
 [[noreturn]] void fail(const std::filesystem::path& path, const char* what)
@@ -136,8 +135,8 @@ public:
         for (size_t i = 0; i < count; ++i) {
             size_t done = 0;
             while (done < Record().size()) {
-                const ssize_t n = ::pread(fd_, out[i].data() + done, out[i].size() - done,
-                                          off_t(i * UsersFile::kRecordSize + done));
+                const ssize_t n =
+                    ::pread(fd_, out[i].data() + done, out[i].size() - done, off_t(i * UsersFile::kRecordSize + done));
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n < 0)
@@ -156,8 +155,8 @@ public:
     {
         size_t done = 0;
         while (done < r.size()) {
-            const ssize_t n = ::pwrite(fd_, r.data() + done, r.size() - done,
-                                       off_t(index * UsersFile::kRecordSize + done));
+            const ssize_t n =
+                ::pwrite(fd_, r.data() + done, r.size() - done, off_t(index * UsersFile::kRecordSize + done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -213,10 +212,8 @@ bool ensureFirstRecord(LockedFile& f, std::vector<Record>& records)
 
 bool equalNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                   == std::tolower(static_cast<unsigned char>(y));
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -236,8 +233,7 @@ Rank RankFromName(std::string_view name)
     return Rank::Unknown;
 }
 
-UsersFile::UsersFile(const std::filesystem::path& dataFolder)
-    : path_(dataFolder / std::string(kUsersFileName))
+UsersFile::UsersFile(const std::filesystem::path& dataFolder) : path_(dataFolder / std::string(kUsersFileName))
 {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dataFolder, ec))
@@ -330,8 +326,7 @@ UsersChange UsersFile::append(const UserRecord& user)
     return UsersChange::Done;
 }
 
-UsersChange UsersFile::modify(std::string_view name, Rank rank, std::string_view legit,
-                              bool clearPassword)
+UsersChange UsersFile::modify(std::string_view name, Rank rank, std::string_view legit, bool clearPassword)
 {
     const std::string key = codepage::cp1250FromUtf8(name);
     const std::string newLegit = encodeField(legit, "Identification");

@@ -87,8 +87,8 @@ public:
     UsersChange remove(std::string_view name);
     // "Contul meu": the first record with this name and password gets the new password and
     // LEGIT, its rank kept. Creates the file first when missing.
-    UsersChange changeOwnAccount(std::string_view name, std::string_view currentPassword,
-                                 std::string_view newPassword, std::string_view legit);
+    UsersChange changeOwnAccount(std::string_view name, std::string_view currentPassword, std::string_view newPassword,
+                                 std::string_view legit);
 
 private:
     std::filesystem::path path_;

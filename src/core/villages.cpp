@@ -7,18 +7,12 @@
 namespace lirma::core {
 
 namespace {
-QString text(const storage::Value& v)
-{
-    return QString::fromStdString(v.toText());
-}
+QString text(const storage::Value& v) { return QString::fromStdString(v.toText()); }
 } // namespace
 
 Villages::Villages(storage::Database& db, db::Counters& counters) : db_(db), counters_(counters) {}
 
-std::string Villages::table() const
-{
-    return db::Table("DefZone.DBF").sqlName();
-}
+std::string Villages::table() const { return db::Table("DefZone.DBF").sqlName(); }
 
 std::vector<Village> Villages::List()
 {
@@ -64,9 +58,6 @@ void Villages::Modify(int64_t id, const QString& locality, const QString& zone, 
              {locality.toStdString(), zone.toStdString(), rank.toStdString(), id});
 }
 
-void Villages::Remove(int64_t id)
-{
-    db_.exec("DELETE FROM " + table() + " WHERE ID = ?", {id});
-}
+void Villages::Remove(int64_t id) { db_.exec("DELETE FROM " + table() + " WHERE ID = ?", {id}); }
 
 } // namespace lirma::core

@@ -13,10 +13,8 @@ namespace {
 
 bool equalNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                   == std::tolower(static_cast<unsigned char>(y));
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -24,8 +22,8 @@ FieldDef Id(std::string name) { return FieldDef::Decimal(std::move(name), 10, 0)
 FieldDef Amount(std::string name) { return FieldDef::Decimal(std::move(name), 6, 0); }
 
 // Appends prefix + i + suffix for i = from..to, all of one type.
-void addSeries(std::vector<FieldDef>& out, const std::string& prefix, int from, int to,
-               const std::string& suffix, int width, int decimals)
+void addSeries(std::vector<FieldDef>& out, const std::string& prefix, int from, int to, const std::string& suffix,
+               int width, int decimals)
 {
     for (int i = from; i <= to; ++i)
         out.push_back(FieldDef::Decimal(prefix + std::to_string(i) + suffix, width, decimals));
@@ -38,8 +36,8 @@ std::vector<FieldDef> ini()
 
 std::vector<FieldDef> codcl()
 {
-    return {Id("IDCOD"), FieldDef::Char("GRUPA", 60), FieldDef::Char("CODCLF", 24),
-            FieldDef::Char("CODCLJ", 24), FieldDef::Char("TIP", 1)};
+    return {Id("IDCOD"), FieldDef::Char("GRUPA", 60), FieldDef::Char("CODCLF", 24), FieldDef::Char("CODCLJ", 24),
+            FieldDef::Char("TIP", 1)};
 }
 
 std::vector<FieldDef> defZone()
@@ -222,10 +220,22 @@ std::vector<FieldDef> datorii()
 
 std::vector<FieldDef> soldCalc()
 {
-    return {Id("IDRES"),         Id("IDGOS"),      FieldDef::Char("SATUL", 32), FieldDef::Char("ROL", 9),
-            FieldDef::Char("GRUPA", 60), Amount("SUMA"), Amount("REST"),       Amount("REDUC"),
-            Amount("SCUTIRE"),   Amount("DATOR"),  Amount("DEPOZ"),           Amount("MAJOR"),
-            Amount("DATORI"),    Amount("DEPOZI"), Amount("MAJORI"),          FieldDef::Char("TIP", 1)};
+    return {Id("IDRES"),
+            Id("IDGOS"),
+            FieldDef::Char("SATUL", 32),
+            FieldDef::Char("ROL", 9),
+            FieldDef::Char("GRUPA", 60),
+            Amount("SUMA"),
+            Amount("REST"),
+            Amount("REDUC"),
+            Amount("SCUTIRE"),
+            Amount("DATOR"),
+            Amount("DEPOZ"),
+            Amount("MAJOR"),
+            Amount("DATORI"),
+            Amount("DEPOZI"),
+            Amount("MAJORI"),
+            FieldDef::Char("TIP", 1)};
 }
 
 std::vector<FieldDef> debit()
@@ -284,22 +294,21 @@ std::vector<FieldDef> chitante()
 std::vector<FieldDef> chitAnul()
 {
     std::vector<FieldDef> f = chitante();
-    f.erase(std::remove_if(f.begin(), f.end(), [](const FieldDef& d) { return d.name == "IDANUL"; }),
-            f.end());
+    f.erase(std::remove_if(f.begin(), f.end(), [](const FieldDef& d) { return d.name == "IDANUL"; }), f.end());
     return f;
 }
 
 std::vector<FieldDef> undelDat()
 {
-    return {Id("IDANUL"), Id("IDGOS"),   Id("IDDAT"),    Amount("SUMA"),
+    return {Id("IDANUL"),   Id("IDGOS"),     Id("IDDAT"),     Amount("SUMA"),
             Amount("REST"), Amount("REDUC"), Amount("SUMA2"), Amount("RESTINI")};
 }
 
 std::vector<FieldDef> undelSold()
 {
-    return {Id("IDANUL"),      Id("IDGOS"),      Id("IDRES"),     Amount("SUMA"),   Amount("REST"),
-            Amount("REDUC"),   Amount("SCUTIRE"), Amount("DATOR"), Amount("DEPOZ"),  Amount("MAJOR"),
-            Amount("DATORI"),  Amount("DEPOZI"),  Amount("MAJORI")};
+    return {Id("IDANUL"),     Id("IDGOS"),       Id("IDRES"),     Amount("SUMA"),  Amount("REST"),
+            Amount("REDUC"),  Amount("SCUTIRE"), Amount("DATOR"), Amount("DEPOZ"), Amount("MAJOR"),
+            Amount("DATORI"), Amount("DEPOZI"),  Amount("MAJORI")};
 }
 
 std::vector<FieldDef> undelDebit()
@@ -312,11 +321,12 @@ std::vector<FieldDef> undelDebit()
 // TABELA says which table the row is from: 'S' SoldCalc, 'D' Datorii, 'B' Debit.
 std::vector<FieldDef> undelDupa()
 {
-    return {Id("IDANUL"),       Id("IDGOS"),      FieldDef::Char("TABELA", 1), Id("ID"),
-            Amount("SUMA"),     Amount("REST"),   Amount("REDUC"),             Amount("SCUTIRE"),
-            Amount("DATOR"),    Amount("DEPOZ"),  Amount("MAJOR"),             Amount("DATORI"),
-            Amount("DEPOZI"),   Amount("MAJORI"), Amount("SUMA2"),             Amount("RESTINI"),
-            Amount("SUMAINI"),  Amount("SUMAC")};
+    return {Id("IDANUL"),      Id("IDGOS"),       FieldDef::Char("TABELA", 1),
+            Id("ID"),          Amount("SUMA"),    Amount("REST"),
+            Amount("REDUC"),   Amount("SCUTIRE"), Amount("DATOR"),
+            Amount("DEPOZ"),   Amount("MAJOR"),   Amount("DATORI"),
+            Amount("DEPOZI"),  Amount("MAJORI"),  Amount("SUMA2"),
+            Amount("RESTINI"), Amount("SUMAINI"), Amount("SUMAC")};
 }
 
 std::vector<FieldDef> regCasa()
@@ -402,8 +412,8 @@ std::vector<FieldDef> instiintari()
 
 std::vector<FieldDef> scVeterani()
 {
-    return {Id("IDSCUT"),       Id("IDGOS"),    Amount("SCCLAD"), Amount("SCCC"),
-            Amount("SCTI"),     Amount("SCAUTO"), Amount("SCTE")};
+    return {Id("IDSCUT"),   Id("IDGOS"),      Amount("SCCLAD"), Amount("SCCC"),
+            Amount("SCTI"), Amount("SCAUTO"), Amount("SCTE")};
 }
 
 std::vector<FieldDef> popriri()
@@ -476,10 +486,7 @@ bool fileExistsNoCase(const std::filesystem::path& folder, std::string_view file
 
 } // namespace
 
-std::string TableDef::sqlName() const
-{
-    return std::filesystem::path(fileName).stem().string();
-}
+std::string TableDef::sqlName() const { return std::filesystem::path(fileName).stem().string(); }
 
 int TableDef::fieldIndex(std::string_view name) const
 {
@@ -513,12 +520,11 @@ const TableDef& Table(std::string_view name)
 const std::vector<std::string>& CreationOrder()
 {
     static const std::vector<std::string> order = {
-        "Ini.dbf",      "CODCL.dbf",      "DefZone.DBF",    "Gospodar.dbf",   "Pag1.dbf",
-        "Pag2.dbf",     "Pag4.dbf",       "Pag5.dbf",       "AutoDet.dbf",    "Pag6.dbf",
-        "Pag7.dbf",     "Pag8.dbf",       "Datorii.dbf",    "SoldCalc.dbf",   "Debit.dbf",
-        "Chitante.dbf", "UndelDat.dbf",   "UndelSold.dbf",  "UndelDebit.dbf", "ChitAnul.dbf",
-        "RegCasa.dbf",  "CONFIRM.dbf",    "Somatii.dbf",    "SomDet.dbf",     "Instiintari.dbf",
-        "ScVeterani.dbf", "Popriri.dbf",   "UndelDupa.dbf"};
+        "Ini.dbf",         "CODCL.dbf",      "DefZone.DBF", "Gospodar.dbf", "Pag1.dbf",     "Pag2.dbf",
+        "Pag4.dbf",        "Pag5.dbf",       "AutoDet.dbf", "Pag6.dbf",     "Pag7.dbf",     "Pag8.dbf",
+        "Datorii.dbf",     "SoldCalc.dbf",   "Debit.dbf",   "Chitante.dbf", "UndelDat.dbf", "UndelSold.dbf",
+        "UndelDebit.dbf",  "ChitAnul.dbf",   "RegCasa.dbf", "CONFIRM.dbf",  "Somatii.dbf",  "SomDet.dbf",
+        "Instiintari.dbf", "ScVeterani.dbf", "Popriri.dbf", "UndelDupa.dbf"};
     return order;
 }
 
@@ -542,8 +548,7 @@ int seedCodcl(storage::Database& db, const std::string& sqlName, const IdSource&
     for (size_t i = 0; i < CodclSeedRows().size(); ++i)
         ids.push_back(nextIdCod());
 
-    const std::string sql =
-        "INSERT INTO " + sqlName + " (IDCOD, GRUPA, CODCLF, CODCLJ, TIP) VALUES (?, ?, ?, ?, ?)";
+    const std::string sql = "INSERT INTO " + sqlName + " (IDCOD, GRUPA, CODCLF, CODCLJ, TIP) VALUES (?, ?, ?, ?, ?)";
     storage::Transaction tx(db);
     for (size_t i = 0; i < ids.size(); ++i) {
         const CodclSeedRow& row = CodclSeedRows()[i];
@@ -555,8 +560,7 @@ int seedCodcl(storage::Database& db, const std::string& sqlName, const IdSource&
 
 } // namespace
 
-CreateResult CreateMissingTables(storage::Database& db, const std::filesystem::path& folder,
-                                 const IdSource& nextIdCod)
+CreateResult CreateMissingTables(storage::Database& db, const std::filesystem::path& folder, const IdSource& nextIdCod)
 {
     const std::filesystem::path where = folder.empty() ? db.dataFolder() : folder;
     CreateResult result;

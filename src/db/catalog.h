@@ -28,8 +28,8 @@ inline constexpr std::string_view kGroupSlowVehicles = "Vehicule lente";
 inline constexpr std::string_view kGroupUnregisteredVehicles = "Vehicule neinmatriculate";
 
 struct TableDef {
-    std::string fileName;                     // as spelled on disk, e.g. "DefZone.DBF"
-    std::vector<storage::FieldDef> fields;    // in creation order
+    std::string fileName;                  // as spelled on disk, e.g. "DefZone.DBF"
+    std::vector<storage::FieldDef> fields; // in creation order
 
     // The name the table has in SQL: the file name without its extension.
     std::string sqlName() const;
@@ -68,8 +68,7 @@ struct CreateResult {
 // (names compared without regard to case; empty `folder` means the database's data folder).
 // A freshly created CODCL.dbf is seeded with CodclSeedRows(); if seeding fails the new
 // table is dropped again so the next start retries both. Throws on the first failure.
-CreateResult CreateMissingTables(storage::Database& db, const std::filesystem::path& folder,
-                                 const IdSource& nextIdCod);
+CreateResult CreateMissingTables(storage::Database& db, const std::filesystem::path& folder, const IdSource& nextIdCod);
 
 // A column that databases of older editions hold narrower than the catalog.
 struct ColumnUpgrade {
@@ -81,8 +80,8 @@ struct ColumnUpgrade {
 const std::vector<ColumnUpgrade>& ColumnUpgrades();
 
 struct UpgradeResult {
-    std::vector<std::string> widened;                          // "RegCasa.PLATIT", ...
-    std::vector<std::pair<std::string, std::string>> failed;   // column, error text
+    std::vector<std::string> widened;                        // "RegCasa.PLATIT", ...
+    std::vector<std::pair<std::string, std::string>> failed; // column, error text
 };
 
 // Widens each column of ColumnUpgrades() whose width is below the catalog's, keeping its

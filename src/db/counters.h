@@ -62,7 +62,10 @@ public:
 
     // The value the next draw will return (absent or empty is "1"), unchanged.
     QString PeekId(const QString& section, const QString& key) const;
-    QString PeekId(const SettingKey& k, const QString& user = {}) const { return PeekId(sectionOf(k, user), QString(k.key)); }
+    QString PeekId(const SettingKey& k, const QString& user = {}) const
+    {
+        return PeekId(sectionOf(k, user), QString(k.key));
+    }
 
     // Stores the next value. false when it is not a whole number or cannot be stored.
     bool SetCounter(const QString& section, const QString& key, const QString& value);
@@ -90,7 +93,10 @@ public:
     QString errorString() const { return error_; }
 
 private:
-    static QString sectionOf(const SettingKey& k, const QString& user) { return k.perUser() ? user : QString(k.section); }
+    static QString sectionOf(const SettingKey& k, const QString& user)
+    {
+        return k.perUser() ? user : QString(k.section);
+    }
     // `count` values of each counter under one lock and one write; all or none.
     std::vector<QString> draw(const std::vector<Draw>& draws, int64_t count);
 

@@ -19,11 +19,11 @@ QString rightTrimmed(const QString& text)
 
 const QStringList& ServerFolderFiles()
 {
-    static const QStringList files = {
-        QStringLiteral("Gospodar.dbf"), QStringLiteral("Pag1.dbf"), QStringLiteral("Pag2.dbf"),
-        QStringLiteral("Pag4.dbf"),     QStringLiteral("Pag5.dbf"), QStringLiteral("Pag6.dbf"),
-        QStringLiteral("Pag7.dbf"),     QStringLiteral("Pag8.dbf"), QStringLiteral("Datorii.dbf"),
-        QStringLiteral("SoldCalc.dbf")};
+    static const QStringList files = {QStringLiteral("Gospodar.dbf"), QStringLiteral("Pag1.dbf"),
+                                      QStringLiteral("Pag2.dbf"),     QStringLiteral("Pag4.dbf"),
+                                      QStringLiteral("Pag5.dbf"),     QStringLiteral("Pag6.dbf"),
+                                      QStringLiteral("Pag7.dbf"),     QStringLiteral("Pag8.dbf"),
+                                      QStringLiteral("Datorii.dbf"),  QStringLiteral("SoldCalc.dbf")};
     return files;
 }
 
@@ -43,10 +43,7 @@ QStringList CheckServerFolder(const QString& folder)
     return missing;
 }
 
-QString AnyVillage()
-{
-    return QStringLiteral(" * indiferent *");
-}
+QString AnyVillage() { return QStringLiteral(" * indiferent *"); }
 
 QStringList VillageList(storage::Database& db)
 {
@@ -105,8 +102,11 @@ OrphanRemoval RemoveOrphans(storage::Database& db, const QStringList& villageLis
         const std::string sql = "DELETE FROM " + t +
                                 " WHERE COALESCE(RTRIM(SATUL), '') <> ''"
                                 " AND COALESCE(RTRIM(ROL), '') <> ''"
-                                " AND RTRIM(SATUL) NOT IN (" + placeholders + ")"
-                                " AND NOT EXISTS (SELECT 1 FROM Gospodar G WHERE G.IDGOS = " + t + ".IDGOS)";
+                                " AND RTRIM(SATUL) NOT IN (" +
+                                placeholders +
+                                ")"
+                                " AND NOT EXISTS (SELECT 1 FROM Gospodar G WHERE G.IDGOS = " +
+                                t + ".IDGOS)";
         result.deleted.emplace_back(t, db.exec(sql, villages));
     }
     tx.commit();

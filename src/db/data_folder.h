@@ -32,8 +32,8 @@ QString AnyVillage(); // " * indiferent *"
 QStringList VillageList(storage::Database& db);
 
 struct OrphanRemoval {
-    bool skipped = false;                                  // no known village: nothing was looked at
-    std::vector<std::pair<std::string, int64_t>> deleted;  // table, rows deleted, in deletion order
+    bool skipped = false;                                 // no known village: nothing was looked at
+    std::vector<std::pair<std::string, int64_t>> deleted; // table, rows deleted, in deletion order
     int64_t total() const;
 };
 

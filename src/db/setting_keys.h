@@ -31,10 +31,10 @@ enum class YesRule {
 };
 
 struct SettingKey {
-    QLatin1String section;          // empty: the section named after the user (login name)
-    QLatin1String key;              // with yearBound, followed by the four digits of a year
+    QLatin1String section; // empty: the section named after the user (login name)
+    QLatin1String key;     // with yearBound, followed by the four digits of a year
     SettingKind kind = SettingKind::Text;
-    QLatin1String defaultValue{""}; // what an absent or unusable value reads as
+    QLatin1String defaultValue{""};     // what an absent or unusable value reads as
     QLatin1String writtenWhenEmpty{""}; // stored at load when found empty (Settings::initWhenEmpty)
     YesRule yesRule = YesRule::Exact;
     bool yearBound = false;
@@ -75,7 +75,8 @@ inline constexpr SettingKey CONFNR{L("SERVER"), L("CONFNR"), K::Counter, L("1")}
 inline constexpr SettingKey PREVIEWL{L("SERVER"), L("PREVIEWL"), K::YesNo};
 inline constexpr SettingKey BONIF50{L("SERVER"), L("BONIF50"), K::YesNo};
 inline constexpr SettingKey REDUCERE_JURIDICE{L("SERVER"), L("REDUCERE_JURIDICE"), K::YesNo};
-inline constexpr SettingKey FARAMAJORARI{L("SERVER"), L("FARAMAJORARI"), K::YesNo, L(""), L("NU"), YesRule::UpperTrimmed};
+inline constexpr SettingKey FARAMAJORARI{L("SERVER"), L("FARAMAJORARI"), K::YesNo,
+                                         L(""),       L("NU"),           YesRule::UpperTrimmed};
 inline constexpr SettingKey ADMINBLOCAT{L("SERVER"), L("ADMINBLOCAT"), K::YesNo, L(""), L("NU"), YesRule::Upper, true};
 inline constexpr SettingKey COTACRPF{L("SERVER"), L("COTACRPF"), K::Number, L("0.1")};
 inline constexpr SettingKey COTACNPF{L("SERVER"), L("COTACNPF"), K::Number, L("0.4")};

@@ -23,10 +23,7 @@ Resolved resolve(const SettingKey& k, const QString& qualifier)
 
 } // namespace
 
-QString settingsPathIn(const QString& folder)
-{
-    return QDir(folder).filePath(QString(kSettingsFileName));
-}
+QString settingsPathIn(const QString& folder) { return QDir(folder).filePath(QString(kSettingsFileName)); }
 
 std::optional<int64_t> parseWhole(const QString& text)
 {
@@ -45,10 +42,7 @@ std::optional<int64_t> parseWhole(const QString& text)
 
 Settings::Settings(QString dataFile, QString localFile) : data_(std::move(dataFile)), local_(std::move(localFile)) {}
 
-QString Settings::ReadSetting(const QString& section, const QString& key) const
-{
-    return data_.value(section, key);
-}
+QString Settings::ReadSetting(const QString& section, const QString& key) const { return data_.value(section, key); }
 
 bool Settings::WriteSetting(const QString& section, const QString& key, const QString& value)
 {
@@ -82,9 +76,12 @@ bool Settings::isOn(const SettingKey& k, const QString& qualifier) const
 {
     const QString v = read(k, qualifier);
     switch (k.yesRule) {
-    case YesRule::Exact: return v == u"DA";
-    case YesRule::Upper: return v.toUpper() == u"DA";
-    case YesRule::UpperTrimmed: return v.trimmed().toUpper() == u"DA";
+    case YesRule::Exact:
+        return v == u"DA";
+    case YesRule::Upper:
+        return v.toUpper() == u"DA";
+    case YesRule::UpperTrimmed:
+        return v.trimmed().toUpper() == u"DA";
     }
     return false;
 }
@@ -92,8 +89,9 @@ bool Settings::isOn(const SettingKey& k, const QString& qualifier) const
 QString Settings::number(const SettingKey& k, const QString& qualifier) const
 {
     const QString v = read(k, qualifier).trimmed();
-    const bool valid = (k.kind == SettingKind::Whole || k.kind == SettingKind::Counter) ? parseWhole(v).has_value()
-                                                                                         : base::Decimal::parse(v).has_value();
+    const bool valid = (k.kind == SettingKind::Whole || k.kind == SettingKind::Counter)
+                           ? parseWhole(v).has_value()
+                           : base::Decimal::parse(v).has_value();
     return valid ? v : QString(k.defaultValue);
 }
 

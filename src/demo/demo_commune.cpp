@@ -52,11 +52,7 @@ public:
     int below(int n) { return int(next() % uint64_t(n)); }
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool chance(int percent) { return below(100) < percent; }
-    template <class List>
-    const auto& pick(const List& list)
-    {
-        return list[below(int(list.size()))];
-    }
+    template <class List> const auto& pick(const List& list) { return list[below(int(list.size()))]; }
 
 private:
     uint64_t s_;
@@ -72,12 +68,8 @@ struct AdminValue {
     const char* value;
 };
 constexpr AdminValue kLocalRates[] = {
-    {"PrimariaLab", "Comuna Valea Mare"},
-    {"JudetulLab", "PRAHOVA"},
-    {"CUILab", "4512883"},
-    {"LocalitateaLab", "Valea Mare"},
-    {"PrimarLab", "Gheorghe Stanciu"},
-    {"ContabilLab", "Ana Munteanu"},
+    {"PrimariaLab", "Comuna Valea Mare"}, {"JudetulLab", "PRAHOVA"},         {"CUILab", "4512883"},
+    {"LocalitateaLab", "Valea Mare"},     {"PrimarLab", "Gheorghe Stanciu"}, {"ContabilLab", "Ana Munteanu"},
 };
 
 struct Zone {
@@ -106,12 +98,9 @@ QString hectares(Rng& rng, int maxHundredths)
 class Builder {
 public:
     Builder(const QString& folder, const DemoOptions& options)
-        : options_(options),
-          rng_(options.seed * 0x2545F4914F6CDD1Dull + 17),
-          today_(options.today.isValid() ? options.today : QDate::currentDate()),
-          db_(folder.toStdString()),
-          settings_(db::Settings::inFolders(folder, folder)),
-          counters_(db::settingsPathIn(folder)),
+        : options_(options), rng_(options.seed * 0x2545F4914F6CDD1Dull + 17),
+          today_(options.today.isValid() ? options.today : QDate::currentDate()), db_(folder.toStdString()),
+          settings_(db::Settings::inFolders(folder, folder)), counters_(db::settingsPathIn(folder)),
           admin_(values_, db_, settings_)
     {
         folders_ = base::Folders::ForProgram(QDir(folder).absoluteFilePath(QStringLiteral("..")));
@@ -168,13 +157,26 @@ private:
                            ? QStringLiteral("0.%1").arg(90 - 12 * (name.back().toLatin1() - 'A'))
                            : QStringLiteral("28");
                 break;
-            case core::AdminPage::Vehicles: rate = QStringLiteral("18"); break;
-            case core::AdminPage::Unregistered: rate = QStringLiteral("55"); break;
-            case core::AdminPage::OtherTaxes: rate = QStringLiteral("20"); break;
-            case core::AdminPage::HeavyVehicles: rate = QStringLiteral("520"); break;
-            case core::AdminPage::RoadTrains: rate = QStringLiteral("710"); break;
-            case core::AdminPage::WaterVehicles: rate = QStringLiteral("240"); break;
-            default: break;
+            case core::AdminPage::Vehicles:
+                rate = QStringLiteral("18");
+                break;
+            case core::AdminPage::Unregistered:
+                rate = QStringLiteral("55");
+                break;
+            case core::AdminPage::OtherTaxes:
+                rate = QStringLiteral("20");
+                break;
+            case core::AdminPage::HeavyVehicles:
+                rate = QStringLiteral("520");
+                break;
+            case core::AdminPage::RoadTrains:
+                rate = QStringLiteral("710");
+                break;
+            case core::AdminPage::WaterVehicles:
+                rate = QStringLiteral("240");
+                break;
+            default:
+                break;
             }
             if (!rate.isEmpty())
                 values_.setText(name, rate);
@@ -205,7 +207,8 @@ private:
         static const char* const ranks[] = {"IV", "V", "V", "V", "V", "V"};
         const int count = std::clamp(options_.taxpayers / 400 + 3, 3, int(VillageNames().size()));
         for (int i = 0; i < count; ++i) {
-            Zone z{VillageNames()[i], QString::fromLatin1(zones[std::min(i, 5)]), QString::fromLatin1(ranks[std::min(i, 5)])};
+            Zone z{VillageNames()[i], QString::fromLatin1(zones[std::min(i, 5)]),
+                   QString::fromLatin1(ranks[std::min(i, 5)])};
             villages.Add(z.locality, z.zone, z.rank);
             zones_.push_back(z);
         }
@@ -224,8 +227,7 @@ private:
         for (const DemoUser& u : DemoUsers()) {
             if (u.rank == QLatin1String("ADMIN")) {
                 if (file.changeOwnAccount(u.name.toStdString(), std::string(core::kDefaultAdminPassword),
-                                          u.password.toStdString(), "")
-                    != core::UsersChange::Done)
+                                          u.password.toStdString(), "") != core::UsersChange::Done)
                     throw std::runtime_error("demo: the administrator's password could not be set");
                 continue;
             }
@@ -241,8 +243,8 @@ private:
             const QString failure = admin.Add(in);
             if (!failure.isEmpty())
                 throw std::runtime_error("demo: user " + u.name.toStdString() + ": " + failure.toStdString());
-            if (file.changeOwnAccount(u.name.toStdString(), "", u.password.toStdString(), in.legit.toStdString())
-                != core::UsersChange::Done)
+            if (file.changeOwnAccount(u.name.toStdString(), "", u.password.toStdString(), in.legit.toStdString()) !=
+                core::UsersChange::Done)
                 throw std::runtime_error("demo: the password of " + u.name.toStdString() + " could not be set");
             if (!u.series.isEmpty())
                 cashiers_.push_back(u);
@@ -257,8 +259,7 @@ private:
 
     // Codes are unique in a real register (the register asks before storing a repeated one): a code
     // already given is drawn again.
-    template <typename Draw>
-    QString uniqueCode(Draw draw)
+    template <typename Draw> QString uniqueCode(Draw draw)
     {
         for (;;) {
             QString code = draw();
@@ -288,7 +289,8 @@ private:
             } else {
                 const bool male = rng_.chance(55);
                 in.type = QStringLiteral("FIZICA");
-                in.name = rng_.pick(Surnames()) + QLatin1Char(' ') + rng_.pick(male ? MaleFirstNames() : FemaleFirstNames());
+                in.name =
+                    rng_.pick(Surnames()) + QLatin1Char(' ') + rng_.pick(male ? MaleFirstNames() : FemaleFirstNames());
                 in.code = rng_.chance(95) ? uniqueCode([&] { return newCnp(male); }) : QString();
                 in.persons = QString::number(rng_.between(1, 6));
                 if (rng_.chance(3))
@@ -325,8 +327,8 @@ private:
         auto save = [&](reg::AssetPage page, const QStringList& values) {
             reg::PageProblem problem;
             if (pages.Save(page, idgos, values, &problem) != reg::AssetPages::SaveOutcome::Saved)
-                throw std::runtime_error("demo: page " + reg::PageDefOf(page).name.toStdString()
-                                         + " refused: " + problem.message.toStdString());
+                throw std::runtime_error("demo: page " + reg::PageDefOf(page).name.toStdString() +
+                                         " refused: " + problem.message.toStdString());
         };
         auto blank = [](const reg::PageDef& def) { return QStringList(int(def.fields.size()), QStringLiteral("0")); };
         const QString zoneLetter = z.zone;
@@ -335,7 +337,8 @@ private:
         {
             const reg::PageDef& def = reg::PageDefOf(reg::AssetPage::Pag4);
             QStringList v = blank(def);
-            setField(v, def, QStringLiteral("ICC") + zoneLetter, QString::number(rng_.between(250, legal ? 5000 : 1500)));
+            setField(v, def, QStringLiteral("ICC") + zoneLetter,
+                     QString::number(rng_.between(250, legal ? 5000 : 1500)));
             if (rng_.chance(60)) {
                 const int column = int(zoneLetter.at(0).unicode() - u'A') + 1;
                 setField(v, def, QStringLiteral("IA%1%2").arg(rng_.between(1, 8)).arg(column), hectares(rng_, 150));
@@ -361,14 +364,16 @@ private:
             if (rng_.chance(10))
                 setField(v, def, QStringLiteral("AUTO%1").arg(rng_.between(14, 17)), QStringLiteral("1"));
             if (rng_.chance(8))
-                setField(v, def, QStringLiteral("P3000%1").arg(rng_.between(1, 4)), QString::number(rng_.between(3001, 4500)));
+                setField(v, def, QStringLiteral("P3000%1").arg(rng_.between(1, 4)),
+                         QString::number(rng_.between(3001, 4500)));
             if (rng_.chance(12)) {
                 const int k = rng_.between(1, 4);
                 setField(v, def, QStringLiteral("TRACCAP%1").arg(k), QString::number(rng_.between(1800, 6500)));
                 setField(v, def, QStringLiteral("TRACBUC%1").arg(k), QStringLiteral("1"));
             }
             if (rng_.chance(5))
-                setField(v, def, QStringLiteral("ALTEA%1").arg(rng_.between(1, 12)), QString::number(rng_.between(1200, 3000)));
+                setField(v, def, QStringLiteral("ALTEA%1").arg(rng_.between(1, 12)),
+                         QString::number(rng_.between(1200, 3000)));
             if (legal && rng_.chance(25)) {
                 const int k = rng_.between(1, 4);
                 setField(v, def, QStringLiteral("ATBCAP%1").arg(k), QString::number(rng_.between(2500, 9000)));
@@ -420,7 +425,8 @@ private:
                     setField(v, def, QStringLiteral("Sold%1").arg(g), money(rng_.between(5, 80)));
                     continue;
                 }
-                setField(v, def, QStringLiteral("NumericEdit%1").arg(11 + g), money(rng_.between(10, legal ? 4000 : 600)));
+                setField(v, def, QStringLiteral("NumericEdit%1").arg(11 + g),
+                         money(rng_.between(10, legal ? 4000 : 600)));
                 if (rng_.chance(60))
                     setField(v, def, QStringLiteral("Pen%1").arg(11 + g), money(rng_.between(1, 120)));
             }
@@ -440,9 +446,11 @@ private:
         for (int b = 0; b < count; ++b) {
             reg::BuildingInput in = buildings_->DefaultInput();
             const bool house = b == 0 && !legal;
-            in.kind = house ? reg::BuildingKind::Residential
-                            : (legal ? (rng_.chance(80) ? reg::BuildingKind::NonResidential : reg::BuildingKind::Residential)
-                                     : (rng_.chance(85) ? reg::BuildingKind::Residential : reg::BuildingKind::NonResidential));
+            in.kind =
+                house
+                    ? reg::BuildingKind::Residential
+                    : (legal ? (rng_.chance(80) ? reg::BuildingKind::NonResidential : reg::BuildingKind::Residential)
+                             : (rng_.chance(85) ? reg::BuildingKind::Residential : reg::BuildingKind::NonResidential));
             in.zone = z.zone;
             in.address = QString();
             in.area = QString::number(house ? rng_.between(45, 180) : rng_.between(12, legal ? 900 : 60));
@@ -481,7 +489,8 @@ private:
         levy.date = QDate(kFiscalYear, 1, 1).addDays(rng_.below(120));
         levy.name = rng_.pick(levyNames_);
         const bool fine = rng_.chance(25);
-        levy.explanation = fine ? QStringLiteral("PV contraventie") : QStringLiteral("HCL %1/%2").arg(rng_.between(3, 40)).arg(kFiscalYear - 1);
+        levy.explanation = fine ? QStringLiteral("PV contraventie")
+                                : QStringLiteral("HCL %1/%2").arg(rng_.between(3, 40)).arg(kFiscalYear - 1);
         levy.number = rng_.between(1, 900);
         if (rng_.chance(15))
             levy.arrears = rng_.between(20, 300);
@@ -567,9 +576,8 @@ private:
             if (rng_.chance(10)) // a second visit later in the year
                 plan.push_back({p.date.addDays(rng_.between(1, 120)), idgos, rng_.below(100), 0});
         }
-        std::stable_sort(plan.begin(), plan.end(), [](const PlannedPayment& a, const PlannedPayment& b) {
-            return a.date < b.date;
-        });
+        std::stable_sort(plan.begin(), plan.end(),
+                         [](const PlannedPayment& a, const PlannedPayment& b) { return a.date < b.date; });
         say(QStringLiteral("payments: %1 planned").arg(plan.size()));
         int done = 0;
         // Typed numbers, unique within each series (orders and notes share theirs).
@@ -610,8 +618,8 @@ private:
             }
             if (all && calc->balance.total <= 0)
                 continue;
-            const auto result = collections::Pay(db_, counters_, settings_, values_, log_.get(), p.idgos, p.date, all,
-                                                 typed, request);
+            const auto result =
+                collections::Pay(db_, counters_, settings_, values_, log_.get(), p.idgos, p.date, all, typed, request);
             if (!result || result->outcome != collections::PaymentOutcome::Stored) {
                 ++summary_.refusedPayments;
                 continue;
@@ -622,8 +630,8 @@ private:
             // Now and then the cashier took the wrong amount and cancels the document at once.
             if (rng_.chance(3)) {
                 collections::ReceiptCancellation cancellation(db_, settings_, log_.get());
-                const auto cancelled = cancellation.Cancel(result->IDCHIT, {cashier.name, core::Rank::Cashier},
-                                                           [] { return true; });
+                const auto cancelled =
+                    cancellation.Cancel(result->IDCHIT, {cashier.name, core::Rank::Cashier}, [] { return true; });
                 if (cancelled.done())
                     ++summary_.cancellations;
             }
@@ -643,8 +651,8 @@ private:
             throw std::runtime_error("demo: the cash register cannot be opened");
         const QDate last = LastPaymentDay(today_, kFiscalYear);
         int64_t number = 0;
-        auto add = [&](const QDate& day, const DemoUser& cashier, cashregister::OperationType type,
-                       const QString& text, int64_t amount) {
+        auto add = [&](const QDate& day, const DemoUser& cashier, cashregister::OperationType type, const QString& text,
+                       int64_t amount) {
             cashregister::OperationInput in;
             in.NR = ++number;
             in.DATAI = day;

@@ -44,7 +44,7 @@ struct DemoSummary {
     int payments = 0; // stored payment documents of every kind
     int receipts = 0; // of which receipts (CHITANTA)
     int refusedPayments = 0;
-    int cancellations = 0; // documents cancelled right after they were stored
+    int cancellations = 0;  // documents cancelled right after they were stored
     int cashOperations = 0; // typed into the cash register
 };
 

@@ -107,12 +107,23 @@ QByteArray TRTFReplace::EscapeValue(const QString& value)
     out.reserve(raw.size());
     for (const char c : raw) {
         switch (quint8(c)) {
-        case '{': out += '('; break;
-        case '}': out += ')'; break;
-        case '\\': out += "\\\\"; break;
-        case 0xAA: out += "\\'aa"; break;
-        case 0xDE: out += "\\'de"; break;
-        default: out += c;
+        case '{':
+            out += '(';
+            break;
+        case '}':
+            out += ')';
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case 0xAA:
+            out += "\\'aa";
+            break;
+        case 0xDE:
+            out += "\\'de";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -216,9 +227,8 @@ QByteArray TRTFReplace::fillLine(QByteArray line)
         while (pos >= 0) {
             const QByteArray matched = line.mid(pos, key.size());
             // A placeholder spelled in capitals (longer than 4) prints the value in capitals.
-            QByteArray value = (matched.size() > 4 && matched == asciiUpper(matched))
-                                   ? asciiUpper(values_[size_t(p)])
-                                   : values_[size_t(p)];
+            QByteArray value = (matched.size() > 4 && matched == asciiUpper(matched)) ? asciiUpper(values_[size_t(p)])
+                                                                                      : values_[size_t(p)];
             if (value.isEmpty())
                 value = kEmptyValue;
             line.replace(pos, key.size(), value);

@@ -9,7 +9,6 @@
 
 #include <QFile>
 
-
 namespace lirma::documents {
 
 namespace {

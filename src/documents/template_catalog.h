@@ -21,15 +21,15 @@ enum class TemplateKind { Rtf, Workbook, Pdf };
 enum class FillMode { Record, WholeTemplate };
 
 struct TemplateInfo {
-    QString resource;     // embedded resource name ("POPANGAJ"); "" for a menu entry without a template
-    QString type;         // resource type ("MODEL", "XLS")
-    QString fileName;     // editable copy in the data folder; "" for templates used through a work copy
+    QString resource; // embedded resource name ("POPANGAJ"); "" for a menu entry without a template
+    QString type;     // resource type ("MODEL", "XLS")
+    QString fileName; // editable copy in the data folder; "" for templates used through a work copy
     TemplateKind kind = TemplateKind::Rtf;
-    QString menuPath;     // under "Modele listare - Editare", captions joined by " > "; "" = not in the menu
-    bool restorable = false;  // the menu offers "Refa modelul initial"
-    QStringList replaces;     // older files of the data folder deleted whenever this one is written at start-up
+    QString menuPath;        // under "Modele listare - Editare", captions joined by " > "; "" = not in the menu
+    bool restorable = false; // the menu offers "Refa modelul initial"
+    QStringList replaces;    // older files of the data folder deleted whenever this one is written at start-up
     FillMode mode = FillMode::Record;
-    QStringList keys;         // placeholders the template holds, spelled as the template spells them
+    QStringList keys; // placeholders the template holds, spelled as the template spells them
 };
 
 // Every template, in the order of the menu.

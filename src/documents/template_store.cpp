@@ -69,7 +69,8 @@ QString writeFailure(const QString& path, const QString& systemError)
     if (!folder.isWritable())
         return QStringLiteral("Dosarul %1 este doar pentru citire.").arg(where);
     if (file.exists() && !file.isWritable())
-        return QStringLiteral("Fisierul %1 este doar pentru citire.").arg(QDir::toNativeSeparators(file.absoluteFilePath()));
+        return QStringLiteral("Fisierul %1 este doar pentru citire.")
+            .arg(QDir::toNativeSeparators(file.absoluteFilePath()));
     return QStringLiteral("Eroare la scriere: %1.").arg(systemError);
 }
 

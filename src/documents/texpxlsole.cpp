@@ -12,8 +12,7 @@ bool WorkbookTemplatesRegistered();
 
 using workbook::CellValue;
 
-TExpXLSOLE::TExpXLSOLE(const base::Folders& folders)
-    : folders_(folders), book_(std::make_unique<workbook::Workbook>())
+TExpXLSOLE::TExpXLSOLE(const base::Folders& folders) : folders_(folders), book_(std::make_unique<workbook::Workbook>())
 {
     WorkbookTemplatesRegistered();
 }
@@ -148,7 +147,8 @@ void TExpXLSOLE::WriteRows(const XlsRows& rows)
         for (int c = 1; c <= columns; ++c) {
             CellValue v = s.value(row, c);
             QString t = v.isText() ? v.text().trimmed() : QString();
-            if (s.formula(row, c).isEmpty() && (t.startsWith(QLatin1Char('#')) || t.compare(QStringLiteral("%NRCRT"), Qt::CaseInsensitive) == 0))
+            if (s.formula(row, c).isEmpty() &&
+                (t.startsWith(QLatin1Char('#')) || t.compare(QStringLiteral("%NRCRT"), Qt::CaseInsensitive) == 0))
                 s.clearCell(row, c);
         }
         return;
@@ -166,7 +166,8 @@ QString TExpXLSOLE::Finish(bool show)
     if (!IsOpen())
         return {};
     if (output_.isEmpty()) {
-        ui::ShowMessage(QString::fromLatin1(kListNotSavedTitle), NoFreeNameText(folders_.temp), ui::BtnOk, ui::KindEroare);
+        ui::ShowMessage(QString::fromLatin1(kListNotSavedTitle), NoFreeNameText(folders_.temp), ui::BtnOk,
+                        ui::KindEroare);
         book_->close();
         return {};
     }

@@ -62,7 +62,8 @@ void FillRow(workbook::Sheet& sheet, int row, const std::vector<MarkerCell>& cel
             break;
         }
         case XlsRows::Kind::Date: {
-            qint64 day = v.isText() ? base::DayNumber(base::ParseIsoDate(QString::fromStdString(v.toText()))) : v.toInt();
+            qint64 day =
+                v.isText() ? base::DayNumber(base::ParseIsoDate(QString::fromStdString(v.toText()))) : v.toInt();
             sheet.setValue(row, cell.column, day == 0 ? zeroValue() : CellValue::Integer(day));
             break;
         }

@@ -19,7 +19,7 @@ int TakeDataRow(workbook::Sheet& sheet);
 // What one cell of the data row receives.
 struct MarkerCell {
     int column = 0;
-    int source = -1;      // column of the rows, or -1 for the running number
+    int source = -1; // column of the rows, or -1 for the running number
 };
 
 // The cells of the data row that hold "#" + a column name of the rows, or a running-number marker.

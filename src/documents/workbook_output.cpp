@@ -25,8 +25,8 @@ QString TemplateUnreadableText(const QString& path)
 
 QString NoFreeNameText(const QString& folder)
 {
-    return QStringLiteral("\rNu pot salva lista in\r") + QDir::toNativeSeparators(folder)
-        + QStringLiteral("!\rInchideti listele deschise si reincercati.");
+    return QStringLiteral("\rNu pot salva lista in\r") + QDir::toNativeSeparators(folder) +
+           QStringLiteral("!\rInchideti listele deschise si reincercati.");
 }
 
 QString ListNotSavedText(const QString& path)
@@ -36,14 +36,15 @@ QString ListNotSavedText(const QString& path)
 
 QString ListNotOpenedText(const QString& path)
 {
-    return QStringLiteral("\rLista a fost salvata in\r") + QDir::toNativeSeparators(path)
-        + QStringLiteral("\rdar nu am putut-o deschide.");
+    return QStringLiteral("\rLista a fost salvata in\r") + QDir::toNativeSeparators(path) +
+           QStringLiteral("\rdar nu am putut-o deschide.");
 }
 
 QString NextReportPath(const base::Folders& folders)
 {
     for (int n = 0; n <= 100; ++n) {
-        QString path = QDir(folders.program).filePath(QStringLiteral("Rap%1%2").arg(n).arg(workbook::WorkbookExtension));
+        QString path =
+            QDir(folders.program).filePath(QStringLiteral("Rap%1%2").arg(n).arg(workbook::WorkbookExtension));
         QFileInfo info(path);
         if (!info.exists() && !info.isSymLink())
             return path;

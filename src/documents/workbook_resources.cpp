@@ -2,10 +2,7 @@
 // refers to them: they are registered when the program starts, before any template is extracted.
 #include <QtGlobal>
 
-static void registerWorkbookTemplates()
-{
-    Q_INIT_RESOURCE(workbook_templates);
-}
+static void registerWorkbookTemplates() { Q_INIT_RESOURCE(workbook_templates); }
 
 namespace lirma::documents {
 

@@ -23,9 +23,8 @@ XlsRows XlsRows::FromResult(const storage::ResultSet& result, const std::map<QSt
     for (size_t c = 0; c < result.columns.size(); ++c) {
         QString name = QString::fromStdString(result.columns[c]);
         names.push_back(name);
-        auto named = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) {
-            return k.first.compare(name, Qt::CaseInsensitive) == 0;
-        });
+        auto named = std::find_if(kinds.begin(), kinds.end(),
+                                  [&](const auto& k) { return k.first.compare(name, Qt::CaseInsensitive) == 0; });
         if (named != kinds.end()) {
             found.push_back(named->second);
             continue;

@@ -19,15 +19,9 @@ namespace lirma::office {
 
 namespace {
 
-QString fileNameOf(std::string_view table)
-{
-    return QString::fromStdString(db::Table(table).fileName);
-}
+QString fileNameOf(std::string_view table) { return QString::fromStdString(db::Table(table).fileName); }
 
-QString textOf(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
+QString textOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // The counters the re-seeding sets, in its order.
 const std::array<const db::SettingKey*, 10>& reseededKeys()
@@ -203,7 +197,8 @@ void StartupSequence::openData()
     try {
         session_ = std::make_unique<core::Session>(folders_, options_.workstation);
     } catch (const std::exception& e) {
-        throw StartupError(QStringLiteral("cannot open the data folder %1: %2").arg(folders_.data, textOf(e)).toStdString());
+        throw StartupError(
+            QStringLiteral("cannot open the data folder %1: %2").arg(folders_.data, textOf(e)).toStdString());
     }
     if (explicitToday_)
         session_->setToday(options_.today);
@@ -223,7 +218,8 @@ void StartupSequence::checkMaintenanceDay()
     // The first start of a calendar day, per data folder.
     report_.maintenanceDay = report_.today != report_.lastPack;
     action(report_.maintenanceDay
-               ? QStringLiteral("maintenance day %1 (LASTPACK %2)").arg(report_.today, report_.lastPack.isEmpty() ? QStringLiteral("none") : report_.lastPack)
+               ? QStringLiteral("maintenance day %1 (LASTPACK %2)")
+                     .arg(report_.today, report_.lastPack.isEmpty() ? QStringLiteral("none") : report_.lastPack)
                : QStringLiteral("not a maintenance day (LASTPACK %1)").arg(report_.lastPack));
 }
 
@@ -255,7 +251,8 @@ void StartupSequence::createTables()
         }
         report_.codclRowsSeeded = created.codclRowsSeeded;
         if (created.codclRowsSeeded > 0)
-            action(QStringLiteral("seeded %1 with %2 rows").arg(fileNameOf("CODCL"), QString::number(created.codclRowsSeeded)));
+            action(QStringLiteral("seeded %1 with %2 rows")
+                       .arg(fileNameOf("CODCL"), QString::number(created.codclRowsSeeded)));
     } catch (const std::exception& e) {
         throw StartupError(QStringLiteral("cannot create the tables: %1").arg(textOf(e)).toStdString());
     }
@@ -309,8 +306,8 @@ void StartupSequence::stampAndUpgrade()
         action(QStringLiteral("widened %1").arg(QString::fromStdString(column)));
     }
     for (const auto& [column, error] : upgrade.failed) {
-        report_.upgradeErrors.push_back(
-            QStringLiteral("widening %1 failed: %2").arg(QString::fromStdString(column), QString::fromStdString(error)));
+        report_.upgradeErrors.push_back(QStringLiteral("widening %1 failed: %2")
+                                            .arg(QString::fromStdString(column), QString::fromStdString(error)));
         action(report_.upgradeErrors.back());
     }
 }
@@ -344,7 +341,8 @@ void StartupSequence::removeOrphans()
     try {
         report_.orphans = db::RemoveOrphans(*db_, villages_);
     } catch (const std::exception& e) {
-        throw StartupError(QStringLiteral("cannot remove the rows without a taxpayer: %1").arg(textOf(e)).toStdString());
+        throw StartupError(
+            QStringLiteral("cannot remove the rows without a taxpayer: %1").arg(textOf(e)).toStdString());
     }
     report_.orphansChecked = !report_.orphans.skipped;
     if (report_.orphans.skipped) {
@@ -355,7 +353,8 @@ void StartupSequence::removeOrphans()
         const QString file = fileNameOf(table);
         action(QStringLiteral("removed %1 orphan rows from %2").arg(QString::number(count), file));
         if (count > 0 && log_)
-            log_(QString(), QStringLiteral("Sterse %1 randuri fara contribuabil din %2").arg(QString::number(count), file));
+            log_(QString(),
+                 QStringLiteral("Sterse %1 randuri fara contribuabil din %2").arg(QString::number(count), file));
     }
 }
 
@@ -365,7 +364,8 @@ void StartupSequence::extractMissingTemplates()
     for (const QString& written : result.written)
         action(QStringLiteral("Model extras: ") + written);
     if (!result.ok())
-        throw StartupError((QStringLiteral("Modelele de documente nu au putut fi scrise: ") + result.failed.join(", ")).toStdString());
+        throw StartupError(
+            (QStringLiteral("Modelele de documente nu au putut fi scrise: ") + result.failed.join(", ")).toStdString());
 }
 
 void StartupSequence::maintainTables()

@@ -31,26 +31,26 @@ struct StartupReport {
     // One line per thing done or skipped, plain text, in order.
     QStringList actions;
 
-    QString serverFolder;           // the SERVER value, when one was set
-    QStringList serverMissing;      // its missing tables when it was refused
+    QString serverFolder;      // the SERVER value, when one was set
+    QStringList serverMissing; // its missing tables when it was refused
     bool maintenanceDay = false;
-    QString today;                  // day number as text
-    QString lastPack;               // LASTPACK as found
+    QString today;    // day number as text
+    QString lastPack; // LASTPACK as found
 
-    QStringList created;            // tables created, in order
+    QStringList created; // tables created, in order
     int codclRowsSeeded = 0;
     bool datoriiPacked = false;
-    QString datoriiPackError;       // the daily pack that was skipped
+    QString datoriiPackError; // the daily pack that was skipped
     bool lastPackWritten = false;
-    bool gospodarEmpty = false;     // no taxpayer yet (the login offers last year's import)
-    QStringList widened;            // "RegCasa.PLATIT", ...
-    QStringList settingsErrors;     // writes of Lirma.set that did not happen
-    QStringList upgradeErrors;      // widenings that failed (tried again next start)
+    bool gospodarEmpty = false; // no taxpayer yet (the login offers last year's import)
+    QStringList widened;        // "RegCasa.PLATIT", ...
+    QStringList settingsErrors; // writes of Lirma.set that did not happen
+    QStringList upgradeErrors;  // widenings that failed (tried again next start)
     bool orphansChecked = false;
     db::OrphanRemoval orphans;
 
-    QStringList packed;             // tables of the guarded maintenance
-    QString maintenanceError;       // the guarded maintenance stopped here
+    QStringList packed;       // tables of the guarded maintenance
+    QString maintenanceError; // the guarded maintenance stopped here
     bool reseeded = false;
     QString reseedError;
 
@@ -63,8 +63,8 @@ struct StartupReport {
 class StartupSequence {
 public:
     struct Options {
-        base::Folders folders;   // `data` is the local data folder on entry
-        QDate today;             // an invalid date means the current date
+        base::Folders folders; // `data` is the local data folder on entry
+        QDate today;           // an invalid date means the current date
         // A workstation start: creates the work folders, reads SERVER and writes VER/CALE
         // in the per-workstation store, tells the user about a refused server folder.
         // Off for the command line, which works on the data folder alone.
@@ -80,7 +80,7 @@ public:
     static QString LoadingDataText(); // "Incarcare date"
     static QString LoadingText();     // "Incarcare ..."
     // The message of a refused server folder.
-    static QString ServerTitle();     // "Conectare server"
+    static QString ServerTitle(); // "Conectare server"
     static QString ServerMessage(const QString& path);
 
     explicit StartupSequence(Options options);

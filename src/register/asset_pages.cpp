@@ -51,8 +51,8 @@ std::vector<PageDef> buildDefs()
             add(p4, QStringLiteral("IA%1%2").arg(r).arg(c), QStringLiteral("AL%1%2").arg(r).arg(QChar(u'A' + c - 1)));
     defs.push_back(p4);
 
-    PageDef p5 = pageDef(AssetPage::Pag5, "Pag5", "Mijloace de transport", "   - mijloace de transport", "Pag5",
-                         "Modi5");
+    PageDef p5 =
+        pageDef(AssetPage::Pag5, "Pag5", "Mijloace de transport", "   - mijloace de transport", "Pag5", "Modi5");
     // The bands up to 1200 cmc were added after AUTO1..AUTO9 and kept apart from their columns.
     for (int k = 23; k >= 18; --k)
         add(p5, QStringLiteral("AUTO%1").arg(k), QStringLiteral("AUTO%1").arg(k - 7));
@@ -107,8 +107,8 @@ std::vector<PageDef> buildDefs()
         same(p10, QStringLiteral("APA%1").arg(n));
     defs.push_back(p10);
 
-    PageDef p11 = pageDef(AssetPage::Pag11, "Pag11", "Restante din evidentele anterioare", "   - Restante", "Pag8",
-                          "Modi11");
+    PageDef p11 =
+        pageDef(AssetPage::Pag11, "Pag11", "Restante din evidentele anterioare", "   - Restante", "Pag8", "Modi11");
     for (int k = 1; k <= 4; ++k) {
         add(p11, QStringLiteral("NumericEdit%1").arg(11 + k), QStringLiteral("LIN%1").arg(k));
         add(p11, QStringLiteral("Pen%1").arg(11 + k), QStringLiteral("PEN%1").arg(k));
@@ -216,11 +216,11 @@ const QStringList& OtherTaxLabels()
 const QStringList& ArrearsLabels()
 {
     auto g = [](std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); };
-    static const QStringList labels = {"Teren extravilan",       "Cladiri",
-                                       "Teren intravilan",       "Mijloace de transport",
+    static const QStringList labels = {"Teren extravilan",        "Cladiri",
+                                       "Teren intravilan",        "Mijloace de transport",
                                        g(db::kGroupSlowVehicles), g(db::kGroupPasture),
-                                       g(db::kGroupConcessions), g(db::kGroupLighting),
-                                       g(db::kGroupSanitation),  g(db::kGroupFireService),
+                                       g(db::kGroupConcessions),  g(db::kGroupLighting),
+                                       g(db::kGroupSanitation),   g(db::kGroupFireService),
                                        g(db::kGroupGuard)};
     return labels;
 }
@@ -311,7 +311,8 @@ std::optional<PageProblem> AssetPages::CheckArrears(const QStringList& values) c
     };
     for (int k = 1; k <= 4; ++k) {
         const QString plus = QStringLiteral("Sold%1").arg(k);
-        const Decimal owed = value(QStringLiteral("NumericEdit%1").arg(11 + k)) + value(QStringLiteral("Pen%1").arg(11 + k));
+        const Decimal owed =
+            value(QStringLiteral("NumericEdit%1").arg(11 + k)) + value(QStringLiteral("Pen%1").arg(11 + k));
         if (value(plus) > Decimal(0) && owed > Decimal(0))
             return PageProblem{def.fieldIndex(plus), text::CreditAndArrears()};
     }

@@ -29,13 +29,13 @@ struct PageField {
 
 struct PageDef {
     AssetPage page = AssetPage::Pag1;
-    QString name;     // "Pag1"
-    QString caption;  // title of the page
-    QString navEntry; // entry of the navigation list
-    QString table;    // SQL name of its table
-    QString panel;    // its pending-changes panel ("Modi1")
+    QString name;                  // "Pag1"
+    QString caption;               // title of the page
+    QString navEntry;              // entry of the navigation list
+    QString table;                 // SQL name of its table
+    QString panel;                 // its pending-changes panel ("Modi1")
     std::vector<PageField> fields; // in the order of the page
-    bool amounts = false; // values are lei that may be negative (arrears); otherwise quantities
+    bool amounts = false;          // values are lei that may be negative (arrears); otherwise quantities
 
     int fieldIndex(const QString& field) const; // -1 when absent (case ignored)
 };

@@ -24,10 +24,10 @@ constexpr int kFiscalYear = base::edition::FiscalYear;
 constexpr const char* kTable = "Pag2";
 
 // The columns Add writes, in the order it names them.
-constexpr const char* kRowColumns[] = {"IDGOS",    "IDCLAD",   "IDMANUAL", "MIXTA",     "TIPC",   "ACTAGR",
-                                       "DATAEVAL", "VALOAREN", "DESTINATIE", "APT8",    "ZONA",   "RANG",
-                                       "SUPRAFD",  "ANUL",     "CODMAT",   "CUUTIL",    "VALOAREJR", "DATADOB",
-                                       "DATAIN",   "OBSIN",    "DATAVANZ", "DATAOUT",   "OBSOUT", "ADRESA"};
+constexpr const char* kRowColumns[] = {"IDGOS",    "IDCLAD",   "IDMANUAL",   "MIXTA",   "TIPC",      "ACTAGR",
+                                       "DATAEVAL", "VALOAREN", "DESTINATIE", "APT8",    "ZONA",      "RANG",
+                                       "SUPRAFD",  "ANUL",     "CODMAT",     "CUUTIL",  "VALOAREJR", "DATADOB",
+                                       "DATAIN",   "OBSIN",    "DATAVANZ",   "DATAOUT", "OBSOUT",    "ADRESA"};
 
 QString yesNo(bool yes) { return yes ? QStringLiteral("DA") : QStringLiteral("NU"); }
 
@@ -109,16 +109,21 @@ QStringList BuildingGridTexts(const BuildingLine& line, PersonType person)
 
 QStringList PurchaseGridTexts(const PurchaseCandidate& c)
 {
-    return {c.tip,    c.satul,  c.rol,
-            c.numep,  c.tipc,   c.strada,
-            c.adresa, base::FormatDate(c.dataVanz), base::FormatDate(c.dataOut),
+    return {c.tip,
+            c.satul,
+            c.rol,
+            c.numep,
+            c.tipc,
+            c.strada,
+            c.adresa,
+            base::FormatDate(c.dataVanz),
+            base::FormatDate(c.dataOut),
             c.obsOut};
 }
 
 Buildings::Buildings(storage::Database& db, db::Settings& settings, db::Counters& counters, core::AdminValues& admin)
     : db_(db), settings_(settings), counters_(counters), admin_(admin)
-{
-}
+{}
 
 QDate Buildings::today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
 
@@ -132,7 +137,8 @@ QString Buildings::DefaultZone() const
 
 int Buildings::DefaultRank() const
 {
-    const int i = int(core::RankNumerals().indexOf(admin_.text(QString::fromLatin1(core::admin_names::RangImplicit)).trimmed()));
+    const int i =
+        int(core::RankNumerals().indexOf(admin_.text(QString::fromLatin1(core::admin_names::RangImplicit)).trimmed()));
     return std::max(i, 0);
 }
 
@@ -143,8 +149,7 @@ assessment::BuildingTaxSettings Buildings::TaxSettings() const
 
 std::vector<BuildingLine> Buildings::List(int64_t idgos, PersonType person)
 {
-    const storage::ResultSet rs =
-        db_.query("SELECT * FROM Pag2 WHERE IDGOS = ? ORDER BY IDMANUAL, IDCLAD", {idgos});
+    const storage::ResultSet rs = db_.query("SELECT * FROM Pag2 WHERE IDGOS = ? ORDER BY IDMANUAL, IDCLAD", {idgos});
     const assessment::BuildingTaxSettings s = TaxSettings();
     std::vector<BuildingLine> lines;
     lines.reserve(rs.size());
@@ -167,8 +172,8 @@ std::optional<BuildingRow> Buildings::Fetch(int64_t idgos, int64_t idclad)
 
 std::vector<int64_t> Buildings::MixedIds(int64_t idgos)
 {
-    const storage::ResultSet rs = db_.query(
-        "SELECT DISTINCT IDMANUAL FROM Pag2 WHERE IDGOS = ? AND MIXTA = ? ORDER BY IDMANUAL", {idgos, "X"});
+    const storage::ResultSet rs =
+        db_.query("SELECT DISTINCT IDMANUAL FROM Pag2 WHERE IDGOS = ? AND MIXTA = ? ORDER BY IDMANUAL", {idgos, "X"});
     std::vector<int64_t> ids;
     for (const auto& row : rs.rows)
         if (!row[0].isNull())
@@ -386,11 +391,30 @@ Params Buildings::rowParams(const BuildingRow& r) const
 {
     auto dec = [](const Decimal& d) { return Value(d.toString(2)); }; // exact, no binary rounding
     auto str = [](const QString& s) { return Value(s.toStdString()); };
-    return {r.IDGOS,           r.IDCLAD,          r.IDMANUAL,       str(r.MIXTA),     str(r.TIPC),
-            str(r.ACTAGR),     dateValue(r.DATAEVAL), dec(r.VALOAREN), r.DESTINATIE,    str(r.APT8),
-            str(r.ZONA),       r.RANG,            dec(r.SUPRAFD),   r.ANUL,           r.CODMAT,
-            str(r.CUUTIL),     dec(r.VALOAREJR),  dateValue(r.DATADOB), dateValue(r.DATAIN), str(r.OBSIN),
-            dateValue(r.DATAVANZ), dateValue(r.DATAOUT), str(r.OBSOUT), str(r.ADRESA)};
+    return {r.IDGOS,
+            r.IDCLAD,
+            r.IDMANUAL,
+            str(r.MIXTA),
+            str(r.TIPC),
+            str(r.ACTAGR),
+            dateValue(r.DATAEVAL),
+            dec(r.VALOAREN),
+            r.DESTINATIE,
+            str(r.APT8),
+            str(r.ZONA),
+            r.RANG,
+            dec(r.SUPRAFD),
+            r.ANUL,
+            r.CODMAT,
+            str(r.CUUTIL),
+            dec(r.VALOAREJR),
+            dateValue(r.DATADOB),
+            dateValue(r.DATAIN),
+            str(r.OBSIN),
+            dateValue(r.DATAVANZ),
+            dateValue(r.DATAOUT),
+            str(r.OBSOUT),
+            str(r.ADRESA)};
 }
 
 Buildings::Outcome Buildings::Add(int64_t idgos, PersonType person, const BuildingInput& input, int64_t* idclad)
@@ -462,11 +486,11 @@ Buildings::Outcome Buildings::Sell(int64_t idgos, int64_t idclad, const QDate& s
 
 std::vector<PurchaseCandidate> Buildings::PurchaseCandidates()
 {
-    const storage::ResultSet rs = db_.query(
-        "SELECT g.TIP, g.SATUL, g.ROL, g.NUMEP, g.STRADA, p.IDGOS, p.IDCLAD, p.TIPC, p.ADRESA, p.DATAVANZ, "
-        "p.DATAOUT, p.OBSOUT FROM Pag2 p JOIN Gospodar g ON g.IDGOS = p.IDGOS WHERE p.DATAOUT >= ? "
-        "ORDER BY g.NUMEP, p.IDGOS, p.IDCLAD",
-        {dateValue(QDate(kFiscalYear, 1, 1))});
+    const storage::ResultSet rs =
+        db_.query("SELECT g.TIP, g.SATUL, g.ROL, g.NUMEP, g.STRADA, p.IDGOS, p.IDCLAD, p.TIPC, p.ADRESA, p.DATAVANZ, "
+                  "p.DATAOUT, p.OBSOUT FROM Pag2 p JOIN Gospodar g ON g.IDGOS = p.IDGOS WHERE p.DATAOUT >= ? "
+                  "ORDER BY g.NUMEP, p.IDGOS, p.IDCLAD",
+                  {dateValue(QDate(kFiscalYear, 1, 1))});
     std::vector<PurchaseCandidate> out;
     out.reserve(rs.size());
     for (const auto& v : rs.rows) {

@@ -26,8 +26,8 @@ namespace lirma::reg {
 using assessment::BuildingRow;
 using assessment::PersonType;
 
-inline constexpr int kBuildingAddressWidth = 80;  // ADRESA
-inline constexpr int kBuildingRemarkWidth = 120;  // OBSIN, OBSOUT
+inline constexpr int kBuildingAddressWidth = 80; // ADRESA
+inline constexpr int kBuildingRemarkWidth = 120; // OBSIN, OBSOUT
 inline constexpr int kBuildingGridColumnCount = 20;
 
 // The dates the table holds for "never valued" (01.01.2000) and "no date" (01.01.1900: not

@@ -52,13 +52,17 @@ inline QString AddBuildingTitle() { return QStringLiteral("Adaugare Cladire"); }
 inline QString AddToPaymentText() { return QStringLiteral("Trebuie sa Adaugati ROL-ul la plata!"); }
 inline QString DeleteBuildingTitle() { return QStringLiteral("Stergere cladire"); }
 inline QString DeleteBuildingQuestion() { return QStringLiteral("Doriti sa stergeti cladirea selectata?"); }
-inline QString BuildingDeletedText() { return QStringLiteral("Cladirea a fost stearsa.\rVa trebui sa Adaugati ROL la plata."); }
+inline QString BuildingDeletedText()
+{
+    return QStringLiteral("Cladirea a fost stearsa.\rVa trebui sa Adaugati ROL la plata.");
+}
 inline QString SaleTitle() { return QStringLiteral("Vanzare cladire"); }
 inline QString SoldText() { return QStringLiteral("\rCladirea a fost marcata ca fiind vanduta."); }
 inline QString PurchaseErrorTitle() { return QStringLiteral("Cumparare constructie"); }
 inline QString NothingSoldText()
 {
-    return QStringLiteral("\rNicio constructie nu figureaza ca vanduta!\rMergeti la Vanzator si modificati Data iesirii din evidenta!");
+    return QStringLiteral(
+        "\rNicio constructie nu figureaza ca vanduta!\rMergeti la Vanzator si modificati Data iesirii din evidenta!");
 }
 inline QString PurchaseTitle() { return QStringLiteral("Cumparare Cladire"); }
 inline QString PurchasedText() { return QStringLiteral("\rCladirea a fost adaugata cu succes!"); }
@@ -81,7 +85,10 @@ inline QString SuprafataDesfasurata() { return QStringLiteral("Suprafata desfasu
 inline QString AnulFinalizarii() { return QStringLiteral("Anul finalizarii constructiei"); }
 inline QString Materialul() { return QStringLiteral("Materialul constructiei"); }
 inline QString Destinatia() { return QStringLiteral("Destinatia cladirii"); }
-inline QString CuInstalatii() { return QStringLiteral("Cu instalatii de apa, canalizare, electrice si incalzire (cumulativ)"); }
+inline QString CuInstalatii()
+{
+    return QStringLiteral("Cu instalatii de apa, canalizare, electrice si incalzire (cumulativ)");
+}
 inline QString SituataIn() { return QStringLiteral("Situata in:"); }
 inline QString Zona() { return QStringLiteral("Zona"); }
 inline QString Rangul() { return QStringLiteral("Rangul"); }
@@ -116,9 +123,15 @@ inline QString PurchaseCaption() { return QStringLiteral("Cumparare Constructie"
 inline QString PurchaseHeading() { return QStringLiteral("Alegeti constructia cumparata"); }
 inline QStringList PurchaseGridTitles()
 {
-    return {QStringLiteral("Tip persoana"), QStringLiteral("Localitatea"),  QStringLiteral("ROL"),
-            QStringLiteral("Nume si prenume / Denumire"), QStringLiteral("Tip Clad."), QStringLiteral("Strada"),
-            QStringLiteral("Adresa"),       QStringLiteral("Data vanzarii"), QStringLiteral("Data iesirii din evidenta"),
+    return {QStringLiteral("Tip persoana"),
+            QStringLiteral("Localitatea"),
+            QStringLiteral("ROL"),
+            QStringLiteral("Nume si prenume / Denumire"),
+            QStringLiteral("Tip Clad."),
+            QStringLiteral("Strada"),
+            QStringLiteral("Adresa"),
+            QStringLiteral("Data vanzarii"),
+            QStringLiteral("Data iesirii din evidenta"),
             QStringLiteral("Document justifiativ")};
 }
 

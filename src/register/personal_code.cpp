@@ -36,15 +36,19 @@ bool CnpCorect(QStringView text, bool acceptEmpty)
     const int first = digit(text, 0);
     const int yy = twoDigits(text, 1), mm = twoDigits(text, 3), dd = twoDigits(text, 5);
     switch (first) {
-    case 1: case 2:
+    case 1:
+    case 2:
         if (!QDate::isValid(1900 + yy, mm, dd))
             return false;
         break;
-    case 5: case 6:
+    case 5:
+    case 6:
         if (!QDate::isValid(2000 + yy, mm, dd))
             return false;
         break;
-    case 7: case 8: case 9:
+    case 7:
+    case 8:
+    case 9:
         // Residents' codes carry no century: 29 February of "00" is a date in 2000.
         if (!QDate::isValid(1900 + yy, mm, dd) && !QDate::isValid(2000 + yy, mm, dd))
             return false;

@@ -6,10 +6,7 @@ namespace lirma::reg {
 
 TaxpayerModel::TaxpayerModel(TaxpayerRegister& reg, QObject* parent) : QAbstractTableModel(parent), reg_(reg) {}
 
-std::vector<core::HeaderBand> TaxpayerModel::Bands()
-{
-    return {{int(GridColumn::ScClad), 5, text::ScutiriBand()}};
-}
+std::vector<core::HeaderBand> TaxpayerModel::Bands() { return {{int(GridColumn::ScClad), 5, text::ScutiriBand()}}; }
 
 void TaxpayerModel::refresh()
 {
@@ -33,20 +30,34 @@ QVariant TaxpayerModel::data(const QModelIndex& index, int role) const
         return {};
     const Taxpayer& t = reg_.visible(index.row());
     switch (c) {
-    case GridColumn::Satul: return t.satul;
-    case GridColumn::Rol: return t.rol;
-    case GridColumn::Numep: return t.numep;
-    case GridColumn::Tip: return t.tip;
-    case GridColumn::NrPers: return QString::number(t.nrpers);
-    case GridColumn::Cnp: return t.cnp;
-    case GridColumn::Strada: return t.strada;
-    case GridColumn::Adresa: return t.adresa;
-    case GridColumn::ScClad: return QString::number(t.scclad);
-    case GridColumn::ScCC: return QString::number(t.sccc);
-    case GridColumn::ScTE: return QString::number(t.scte);
-    case GridColumn::ScTI: return QString::number(t.scti);
-    case GridColumn::ScAuto: return QString::number(t.scauto);
-    case GridColumn::Count: break;
+    case GridColumn::Satul:
+        return t.satul;
+    case GridColumn::Rol:
+        return t.rol;
+    case GridColumn::Numep:
+        return t.numep;
+    case GridColumn::Tip:
+        return t.tip;
+    case GridColumn::NrPers:
+        return QString::number(t.nrpers);
+    case GridColumn::Cnp:
+        return t.cnp;
+    case GridColumn::Strada:
+        return t.strada;
+    case GridColumn::Adresa:
+        return t.adresa;
+    case GridColumn::ScClad:
+        return QString::number(t.scclad);
+    case GridColumn::ScCC:
+        return QString::number(t.sccc);
+    case GridColumn::ScTE:
+        return QString::number(t.scte);
+    case GridColumn::ScTI:
+        return QString::number(t.scti);
+    case GridColumn::ScAuto:
+        return QString::number(t.scauto);
+    case GridColumn::Count:
+        break;
     }
     return {};
 }

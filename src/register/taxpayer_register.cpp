@@ -52,20 +52,34 @@ template <class T> int cmp(const T& a, const T& b) { return a < b ? -1 : (b < a 
 int compareColumn(const Taxpayer& a, const Taxpayer& b, GridColumn c)
 {
     switch (c) {
-    case GridColumn::Satul: return a.satul.compare(b.satul);
-    case GridColumn::Rol: return compareRoles(a.rol, b.rol);
-    case GridColumn::Numep: return a.numep.compare(b.numep);
-    case GridColumn::Tip: return a.tip.compare(b.tip);
-    case GridColumn::NrPers: return cmp(a.nrpers, b.nrpers);
-    case GridColumn::Cnp: return a.cnp.compare(b.cnp);
-    case GridColumn::Strada: return a.strada.compare(b.strada);
-    case GridColumn::Adresa: return a.adresa.compare(b.adresa);
-    case GridColumn::ScClad: return cmp(a.scclad, b.scclad);
-    case GridColumn::ScCC: return cmp(a.sccc, b.sccc);
-    case GridColumn::ScTE: return cmp(a.scte, b.scte);
-    case GridColumn::ScTI: return cmp(a.scti, b.scti);
-    case GridColumn::ScAuto: return cmp(a.scauto, b.scauto);
-    case GridColumn::Count: break;
+    case GridColumn::Satul:
+        return a.satul.compare(b.satul);
+    case GridColumn::Rol:
+        return compareRoles(a.rol, b.rol);
+    case GridColumn::Numep:
+        return a.numep.compare(b.numep);
+    case GridColumn::Tip:
+        return a.tip.compare(b.tip);
+    case GridColumn::NrPers:
+        return cmp(a.nrpers, b.nrpers);
+    case GridColumn::Cnp:
+        return a.cnp.compare(b.cnp);
+    case GridColumn::Strada:
+        return a.strada.compare(b.strada);
+    case GridColumn::Adresa:
+        return a.adresa.compare(b.adresa);
+    case GridColumn::ScClad:
+        return cmp(a.scclad, b.scclad);
+    case GridColumn::ScCC:
+        return cmp(a.sccc, b.sccc);
+    case GridColumn::ScTE:
+        return cmp(a.scte, b.scte);
+    case GridColumn::ScTI:
+        return cmp(a.scti, b.scti);
+    case GridColumn::ScAuto:
+        return cmp(a.scauto, b.scauto);
+    case GridColumn::Count:
+        break;
     }
     return 0;
 }
@@ -321,9 +335,8 @@ bool TaxpayerRegister::Validate(TaxpayerInput& in, std::optional<int64_t> edited
     const int64_t sameRole =
         db_.scalar("SELECT COUNT(*) FROM Gospodar WHERE ROL = ? AND IDGOS <> ?", {bind(StoredForm(in.role)), except})
             .toInt();
-    if (sameRole > 0
-        && ui::ShowMessage(text::DuplicateRoleTitle(), text::DuplicateRoleText(), ui::BtnDa | ui::BtnNu, ui::KindAtentie)
-               != ui::ReplyDa) {
+    if (sameRole > 0 && ui::ShowMessage(text::DuplicateRoleTitle(), text::DuplicateRoleText(), ui::BtnDa | ui::BtnNu,
+                                        ui::KindAtentie) != ui::ReplyDa) {
         if (focus)
             *focus = InputField::Role;
         return false;
@@ -331,10 +344,10 @@ bool TaxpayerRegister::Validate(TaxpayerInput& in, std::optional<int64_t> edited
     if (!in.code.isEmpty()) {
         const storage::ResultSet other = db_.query(
             "SELECT ROL, NUMEP FROM Gospodar WHERE CNP = ? AND IDGOS <> ? ORDER BY IDGOS", {bind(in.code), except});
-        if (!other.empty()
-            && ui::ShowMessage(text::DuplicateCodeTitle(), text::DuplicateCodeText(textOf(other.rows[0][0]), textOf(other.rows[0][1])),
-                               ui::BtnDa | ui::BtnNu, ui::KindAtentie)
-                   != ui::ReplyDa) {
+        if (!other.empty() &&
+            ui::ShowMessage(text::DuplicateCodeTitle(),
+                            text::DuplicateCodeText(textOf(other.rows[0][0]), textOf(other.rows[0][1])),
+                            ui::BtnDa | ui::BtnNu, ui::KindAtentie) != ui::ReplyDa) {
             if (focus)
                 *focus = InputField::Code;
             return false;
@@ -349,11 +362,10 @@ Params TaxpayerRegister::rowParams(const TaxpayerInput& in) const
 {
     const auto [obs, obs2] = SplitRemarks(in.remarks);
     const QString notax = in.noPenalty.isEmpty() ? text::Nu() : in.noPenalty;
-    return {bind(in.village),          bind(in.role),          bind(in.name),          bind(in.code),
-            bind(in.street),           bind(in.address),       wholeOf(in.persons),    bind(in.heirs),
-            bind(in.type),             wholeOf(in.scclad),     wholeOf(in.sccc),       wholeOf(in.scauto),
-            wholeOf(in.scti),          wholeOf(in.scte),       bind(obs),              bind(obs2),
-            bind(notax),               bind(in.indop)};
+    return {bind(in.village), bind(in.role),       bind(in.name),    bind(in.code),    bind(in.street),
+            bind(in.address), wholeOf(in.persons), bind(in.heirs),   bind(in.type),    wholeOf(in.scclad),
+            wholeOf(in.sccc), wholeOf(in.scauto),  wholeOf(in.scti), wholeOf(in.scte), bind(obs),
+            bind(obs2),       bind(notax),         bind(in.indop)};
 }
 
 int64_t TaxpayerRegister::Add(const TaxpayerInput& input)
@@ -384,8 +396,8 @@ void TaxpayerRegister::Modify(int64_t idgos, const TaxpayerInput& input)
              "MOST = ?, TIP = ?, SCCLAD = ?, SCCC = ?, SCAUTO = ?, SCTI = ?, SCTE = ?, OBS = ?, OBS2 = ?, "
              "NOTAX = ?, INDOP = ? WHERE IDGOS = ?",
              p);
-    const bool moved = old.empty() || textOf(old.rows[0][0]) != StoredForm(input.village)
-                    || textOf(old.rows[0][1]) != StoredForm(input.role);
+    const bool moved = old.empty() || textOf(old.rows[0][0]) != StoredForm(input.village) ||
+                       textOf(old.rows[0][1]) != StoredForm(input.role);
     if (moved) {
         // The debt and balance rows carry the village and role of their own taxpayer only.
         for (const char* table : {"Datorii", "SoldCalc"}) {
@@ -400,8 +412,8 @@ void TaxpayerRegister::Modify(int64_t idgos, const TaxpayerInput& input)
 bool TaxpayerRegister::ConfirmDelete(const Taxpayer& t)
 {
     const int yesNo = ui::BtnDa | ui::BtnNu;
-    if (ui::ShowMessage(text::DeleteTitle(), text::DeleteQuestion1(t.rol, t.satul), yesNo, ui::KindConfirmare)
-        != ui::ReplyDa)
+    if (ui::ShowMessage(text::DeleteTitle(), text::DeleteQuestion1(t.rol, t.satul), yesNo, ui::KindConfirmare) !=
+        ui::ReplyDa)
         return false;
     if (ui::ShowMessage(text::DeleteTitle(), text::DeleteQuestion2(), yesNo, ui::KindAtentie) != ui::ReplyDa)
         return false;
@@ -416,10 +428,10 @@ bool TaxpayerRegister::ConfirmDelete(const Taxpayer& t)
 
 const QStringList& TaxpayerRegister::DeletedTables()
 {
-    static const QStringList tables = {
-        "Pag1",      "Pag2",       "Pag4",     "Pag5",       "Pag6",        "Pag7",   "Pag8",
-        "Datorii",   "SoldCalc",   "Debit",    "Chitante",   "UndelDat",    "UndelSold", "UndelDebit",
-        "UndelDupa", "Instiintari", "SomDet",  "Somatii",    "ScVeterani",  "AutoDet",   "Gospodar"};
+    static const QStringList tables = {"Pag1",       "Pag2",       "Pag4",      "Pag5",        "Pag6",     "Pag7",
+                                       "Pag8",       "Datorii",    "SoldCalc",  "Debit",       "Chitante", "UndelDat",
+                                       "UndelSold",  "UndelDebit", "UndelDupa", "Instiintari", "SomDet",   "Somatii",
+                                       "ScVeterani", "AutoDet",    "Gospodar"};
     return tables;
 }
 

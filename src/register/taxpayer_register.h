@@ -57,9 +57,7 @@ QString JoinRemarks(const QString& obs, const QString& obs2);
 QString StoredForm(const QString& text);
 
 // Columns of the register grid, in order.
-enum class GridColumn {
-    Satul, Rol, Numep, Tip, NrPers, Cnp, Strada, Adresa, ScClad, ScCC, ScTE, ScTI, ScAuto, Count
-};
+enum class GridColumn { Satul, Rol, Numep, Tip, NrPers, Cnp, Strada, Adresa, ScClad, ScCC, ScTE, ScTI, ScAuto, Count };
 inline constexpr int kGridColumnCount = int(GridColumn::Count);
 // The Gospodar column of a grid column ("SATUL" ...).
 QString GridField(GridColumn column);
@@ -138,8 +136,8 @@ private:
 
     storage::Database& db_;
     db::Counters& counters_;
-    std::vector<Taxpayer> all_;  // in the list's order
-    std::vector<int> visible_;   // indexes into all_
+    std::vector<Taxpayer> all_; // in the list's order
+    std::vector<int> visible_;  // indexes into all_
     std::optional<GridColumn> sort_;
     QString village_, role_, name_;
     bool loaded_ = false;

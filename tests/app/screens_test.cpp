@@ -23,28 +23,33 @@ using namespace lirma::ui;
 
 namespace {
 
-bool near(QColor a, QColor b, int tolerance = 6) {
+bool near(QColor a, QColor b, int tolerance = 6)
+{
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-QImage snapshot(QWidget& w) {
+QImage snapshot(QWidget& w)
+{
     w.show();
     QApplication::processEvents();
     QImage image = w.grab().toImage();
     return image;
 }
 
-void keep(const QImage& image, const QString& name) {
+void keep(const QImage& image, const QString& name)
+{
     const QString dir = qEnvironmentVariable("LIRMA_SCREENS_DIR");
-    if (dir.isEmpty()) return;
+    if (dir.isEmpty())
+        return;
     QDir().mkpath(dir);
     EXPECT_TRUE(image.save(QDir(dir).filePath(name)));
 }
 
-}  // namespace
+} // namespace
 
-TEST(Screens, MessageDialogOfEveryKind) {
+TEST(Screens, MessageDialogOfEveryKind)
+{
     struct Case {
         const char* file;
         QString title;
@@ -53,14 +58,14 @@ TEST(Screens, MessageDialogOfEveryKind) {
         int kind;
     };
     const std::vector<Case> cases = {
-        {"terori_atentie.png", "Stergere utilizator", "Chiar il stergem pe POPESCU <ION> & FIII?",
-         BtnDa | BtnNu, KindAtentie},
+        {"terori_atentie.png", "Stergere utilizator", "Chiar il stergem pe POPESCU <ION> & FIII?", BtnDa | BtnNu,
+         KindAtentie},
         {"terori_eroare.png", "Conectare server",
          "Baza de date /srv/primaria/impozite/2024/date_server_comuna\rNU este accesibila sau este "
          "incompleta!\rVerificati conexiunea si baza si reporniti programul!",
          BtnOk, KindEroare},
-        {"terori_informatie.png", "Import date 2023",
-         "\rImportul s-a incheiat cu succes!\rPorniti programul din nou!", BtnOk, KindInformatie},
+        {"terori_informatie.png", "Import date 2023", "\rImportul s-a incheiat cu succes!\rPorniti programul din nou!",
+         BtnOk, KindInformatie},
         {"terori_confirmare.png", "Salvare Automata", "\rDoriti sa facem o copie la datele de azi?",
          BtnDa | BtnNu | BtnRenunt, KindConfirmare},
         {"terori_patru_butoane.png", "PROBLEMA", "\rToate cele patru butoane.", kAllButtons, KindConfirmare},
@@ -81,7 +86,8 @@ TEST(Screens, MessageDialogOfEveryKind) {
         // Every visible button lies inside the window.
         for (int i = 0; i < 4; ++i) {
             QWidget* b = dialog.button(i);
-            if (!b->isVisibleTo(&dialog)) continue;
+            if (!b->isVisibleTo(&dialog))
+                continue;
             const QRect r(b->mapTo(&dialog, QPoint(0, 0)), b->size());
             EXPECT_TRUE(QRect(0, 0, w, h).contains(r));
         }
@@ -89,7 +95,8 @@ TEST(Screens, MessageDialogOfEveryKind) {
     }
 }
 
-TEST(Screens, ProgressWindow) {
+TEST(Screens, ProgressWindow)
+{
     struct Case {
         const char* file;
         bool stoppable;
@@ -97,11 +104,14 @@ TEST(Screens, ProgressWindow) {
     for (const Case c : {Case{"tcontor.png", false}, Case{"tcontor_opreste.png", true}}) {
         SCOPED_TRACE(c.file);
         TContor contor;
-        if (c.stoppable) contor.BeginStoppable();
-        else contor.Begin();
+        if (c.stoppable)
+            contor.BeginStoppable();
+        else
+            contor.Begin();
         contor.setText("Calcul solduri ...");
         contor.setMaximum(10);
-        for (int i = 0; i < 4; ++i) contor.Step();
+        for (int i = 0; i < 4; ++i)
+            contor.Step();
         const QImage image = contor.grab().toImage();
         contor.End();
         ASSERT_EQ(image.size(), QSize(331, 80));

@@ -39,9 +39,10 @@ void makeServerFolder(const QString& folder, const QStringList& leaveOut = {})
     }
     const QStringList needed = db::ServerFolderFiles();
     for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
-        const bool keep = std::any_of(needed.begin(), needed.end(), [&](const QString& n) {
-            return n.compare(f.fileName(), Qt::CaseInsensitive) == 0;
-        }) && !leaveOut.contains(f.fileName(), Qt::CaseInsensitive);
+        const bool keep =
+            std::any_of(needed.begin(), needed.end(),
+                        [&](const QString& n) { return n.compare(f.fileName(), Qt::CaseInsensitive) == 0; }) &&
+            !leaveOut.contains(f.fileName(), Qt::CaseInsensitive);
         if (!keep)
             QFile::remove(f.filePath());
     }
@@ -68,7 +69,7 @@ TEST_F(StartupTest, FirstStartOnAnEmptyProgramFolderMakesEverything)
     EXPECT_EQ(setting(data(), "SERVER", "LASTPACK"), QString::number(base::DayNumber(day)));
     EXPECT_EQ(setting(data(), "CONST", "VER23"), "1.0029");
     const std::map<const char*, const char*> counters = {
-        {"IDGOS", "1"}, {"IDDAT", "1"}, {"IDRES", "1"}, {"IDDEB", "1"},  {"IDCHIT", "1"},
+        {"IDGOS", "1"}, {"IDDAT", "1"},  {"IDRES", "1"},  {"IDDEB", "1"},  {"IDCHIT", "1"},
         {"IDRC", "1"},  {"IDANUL", "1"}, {"IDCOD", "13"}, {"IDCONF", "1"}, {"IDDETA", "1"}};
     for (const auto& [key, value] : counters)
         EXPECT_EQ(setting(data(), "SERVER", key), value) << key;
@@ -137,9 +138,12 @@ TEST_F(StartupTest, OrphanRemovalKeepsEveryRowOfAKnownTaxpayer)
         int64_t id = 0;
         for (const Row& r : rows) {
             ++id;
-            db.exec("INSERT INTO Chitante (IDCHIT, IDGOS, SATUL, ROL) VALUES (?, ?, ?, ?)", {id, r.idgos, r.satul, r.rol});
-            db.exec("INSERT INTO Datorii (IDDAT, IDGOS, SATUL, ROL) VALUES (?, ?, ?, ?)", {id, r.idgos, r.satul, r.rol});
-            db.exec("INSERT INTO SoldCalc (IDRES, IDGOS, SATUL, ROL) VALUES (?, ?, ?, ?)", {id, r.idgos, r.satul, r.rol});
+            db.exec("INSERT INTO Chitante (IDCHIT, IDGOS, SATUL, ROL) VALUES (?, ?, ?, ?)",
+                    {id, r.idgos, r.satul, r.rol});
+            db.exec("INSERT INTO Datorii (IDDAT, IDGOS, SATUL, ROL) VALUES (?, ?, ?, ?)",
+                    {id, r.idgos, r.satul, r.rol});
+            db.exec("INSERT INTO SoldCalc (IDRES, IDGOS, SATUL, ROL) VALUES (?, ?, ?, ?)",
+                    {id, r.idgos, r.satul, r.rol});
         }
     }
     std::vector<std::pair<QString, QString>> logged;
@@ -151,10 +155,13 @@ TEST_F(StartupTest, OrphanRemovalKeepsEveryRowOfAKnownTaxpayer)
     const int64_t orphans = std::count_if(rows.begin(), rows.end(), [](const Row& r) { return !r.stays; });
     storage::Database& db = next->database();
     for (const char* table : {"Chitante", "Datorii", "SoldCalc"}) {
-        const std::string id = table == std::string("Chitante") ? "IDCHIT" : table == std::string("Datorii") ? "IDDAT" : "IDRES";
+        const std::string id = table == std::string("Chitante")  ? "IDCHIT"
+                               : table == std::string("Datorii") ? "IDDAT"
+                                                                 : "IDRES";
         for (size_t i = 0; i < rows.size(); ++i) {
-            const bool present = db.scalar("SELECT COUNT(*) FROM " + std::string(table) + " WHERE " + id + " = ?",
-                                           {int64_t(i + 1)}).toInt() == 1;
+            const bool present =
+                db.scalar("SELECT COUNT(*) FROM " + std::string(table) + " WHERE " + id + " = ?", {int64_t(i + 1)})
+                    .toInt() == 1;
             EXPECT_EQ(present, rows[i].stays) << table << ": " << rows[i].what;
         }
     }
@@ -184,10 +191,7 @@ TEST_F(StartupTest, OrphanRemovalIsSkippedWithoutAnyVillage)
 // system with the immutable attribute and the right to set it; false when unavailable.
 class Immutable {
 public:
-    explicit Immutable(const QString& path) : path_(path)
-    {
-        on_ = QProcess::execute("chattr", {"+i", path_}) == 0;
-    }
+    explicit Immutable(const QString& path) : path_(path) { on_ = QProcess::execute("chattr", {"+i", path_}) == 0; }
     ~Immutable()
     {
         if (on_)
@@ -205,8 +209,8 @@ TEST_F(StartupTest, FailingPacksAreSkippedAndTheCountersStillReseeded)
 {
     struct Case {
         const char* table;
-        bool datoriiPackFails;    // the daily pack of step 7: the table is held
-        bool maintenanceFails;    // the guarded packing of step 14: the table is damaged
+        bool datoriiPackFails; // the daily pack of step 7: the table is held
+        bool maintenanceFails; // the guarded packing of step 14: the table is damaged
     };
     const std::vector<Case> cases = {
         {"Datorii.dbf", true, false},
@@ -294,8 +298,9 @@ TEST_F(StartupTest, AnIncompleteServerFolderIsRefusedWithAMessage)
     ASSERT_EQ(user.messages().size(), 1u);
     const auto& shown = user.messages().front();
     EXPECT_EQ(shown.title, "Conectare server");
-    EXPECT_EQ(shown.text, "Baza de date " + server +
-                              "\rNU este accesibila sau este incompleta!\rVerificati conexiunea si baza si reporniti programul!");
+    EXPECT_EQ(shown.text,
+              "Baza de date " + server +
+                  "\rNU este accesibila sau este incompleta!\rVerificati conexiunea si baza si reporniti programul!");
     EXPECT_EQ(shown.kind, ui::KindEroare);
     EXPECT_EQ(shown.buttons, ui::BtnOk);
     EXPECT_TRUE(QFileInfo::exists(data("Gospodar.dbf")));

@@ -15,12 +15,14 @@ namespace {
 // A window the user was working in when a long operation started.
 class TContorTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         window.setWindowTitle("Gospodarii");
         window.resize(300, 200);
         activate(window);
     }
-    static void activate(QWidget& w) {
+    static void activate(QWidget& w)
+    {
         w.show();
         QApplication::setActiveWindow(&w);
         QApplication::processEvents();
@@ -30,9 +32,10 @@ protected:
     TContor contor;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(TContorTest, LooksAsDesigned) {
+TEST_F(TContorTest, LooksAsDesigned)
+{
     EXPECT_EQ(contor.size(), QSize(331, 80));
     EXPECT_TRUE(contor.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(contor.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -43,7 +46,8 @@ TEST_F(TContorTest, LooksAsDesigned) {
     EXPECT_FALSE(contor.stopButton()->isVisibleTo(&contor));
 }
 
-TEST_F(TContorTest, BeginDisablesTheActiveWindowAndEndGivesItBack) {
+TEST_F(TContorTest, BeginDisablesTheActiveWindowAndEndGivesItBack)
+{
     contor.setPosition(40);
     contor.Begin();
     EXPECT_TRUE(contor.isVisible());
@@ -65,7 +69,8 @@ TEST_F(TContorTest, BeginDisablesTheActiveWindowAndEndGivesItBack) {
     EXPECT_FALSE(window.isEnabled());
 }
 
-TEST_F(TContorTest, StepStopsAtTheMaximum) {
+TEST_F(TContorTest, StepStopsAtTheMaximum)
+{
     contor.Begin();
     contor.setMaximum(3);
     const std::vector<int> expected = {1, 2, 3, 3, 3};
@@ -80,9 +85,11 @@ TEST_F(TContorTest, StepStopsAtTheMaximum) {
     contor.End();
 }
 
-TEST_F(TContorTest, ASecondBeginOnlyResets) {
+TEST_F(TContorTest, ASecondBeginOnlyResets)
+{
     contor.Begin();
-    for (int i = 0; i < 5; ++i) contor.Step();
+    for (int i = 0; i < 5; ++i)
+        contor.Step();
     // Meanwhile another window became the active one.
     QWidget other;
     activate(other);
@@ -97,7 +104,8 @@ TEST_F(TContorTest, ASecondBeginOnlyResets) {
     EXPECT_FALSE(contor.isVisible());
 }
 
-TEST_F(TContorTest, OpresteRequestsAStopUntilTheNextBegin) {
+TEST_F(TContorTest, OpresteRequestsAStopUntilTheNextBegin)
+{
     contor.BeginStoppable();
     EXPECT_TRUE(contor.stopButton()->isVisible());
     EXPECT_FALSE(contor.StopRequested());
@@ -109,12 +117,13 @@ TEST_F(TContorTest, OpresteRequestsAStopUntilTheNextBegin) {
     contor.End();
 }
 
-TEST_F(TContorTest, AWindowClosedMeanwhileIsForgotten) {
+TEST_F(TContorTest, AWindowClosedMeanwhileIsForgotten)
+{
     auto* doomed = new QWidget;
     activate(*doomed);
     contor.Begin();
     EXPECT_EQ(contor.rememberedWindow(), doomed);
     delete doomed;
-    contor.End();  // must not touch the deleted window
+    contor.End(); // must not touch the deleted window
     EXPECT_FALSE(contor.isVisible());
 }

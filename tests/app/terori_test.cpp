@@ -31,11 +31,12 @@ struct ExpectedButton {
 
 struct MaskCase {
     int mask;
-    std::vector<ExpectedButton> buttons;  // left to right; the first answers Enter
+    std::vector<ExpectedButton> buttons; // left to right; the first answers Enter
 };
 
 // Worked from the rule: gap = trunc((342 - 73n) / (n + 1)), k-th button at gap*k + 73*(k-1).
-const std::vector<MaskCase>& maskCases() {
+const std::vector<MaskCase>& maskCases()
+{
     static const std::vector<MaskCase> cases = {
         {0, {}},
         {1, {{"BE1", "DA", 6, 134}}},
@@ -53,23 +54,23 @@ const std::vector<MaskCase>& maskCases() {
         {13, {{"BE1", "DA", 6, 30}, {"BE3", "RENUNT", 2, 133}, {"BE4", "OK", 1, 236}}},
         {14, {{"BE2", "NU", 7, 30}, {"BE3", "RENUNT", 2, 133}, {"BE4", "OK", 1, 236}}},
         {15, {{"BE1", "DA", 6, 10}, {"BE2", "NU", 7, 93}, {"BE3", "RENUNT", 2, 176}, {"BE4", "OK", 1, 259}}},
-        {16 | 4, {{"BE4", "OK", 1, 134}}},  // unknown bits are ignored
+        {16 | 4, {{"BE4", "OK", 1, 134}}}, // unknown bits are ignored
     };
     return cases;
 }
 
-QPushButton* buttonNamed(const TErori& dialog, const QString& name) {
-    return dialog.findChild<QPushButton*>(name);
-}
+QPushButton* buttonNamed(const TErori& dialog, const QString& name) { return dialog.findChild<QPushButton*>(name); }
 
-void press(QWidget& w, int key) {
+void press(QWidget& w, int key)
+{
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(&w, &down);
 }
 
-}  // namespace
+} // namespace
 
-TEST(MessageLayout, PlacesTheButtonsOfEveryMask) {
+TEST(MessageLayout, PlacesTheButtonsOfEveryMask)
+{
     for (const MaskCase& c : maskCases()) {
         SCOPED_TRACE(c.mask);
         const ButtonPlan plan = planButtons(c.mask);
@@ -86,7 +87,8 @@ TEST(MessageLayout, PlacesTheButtonsOfEveryMask) {
     }
 }
 
-TEST(MessageLayout, KindsChooseCaptionColoursAndIcon) {
+TEST(MessageLayout, KindsChooseCaptionColoursAndIcon)
+{
     struct Case {
         int kind;
         const char* caption;
@@ -111,23 +113,27 @@ TEST(MessageLayout, KindsChooseCaptionColoursAndIcon) {
     }
 }
 
-TEST(MessageLayout, CarriageReturnsBreakLines) {
+TEST(MessageLayout, CarriageReturnsBreakLines)
+{
     const std::vector<std::pair<QString, QString>> cases = {
         {"\rBaza de date X\rNU este accesibila", "\nBaza de date X\nNU este accesibila"},
         {"Linia 1\r\nLinia 2", "Linia 1\nLinia 2"},
         {"\r\n\r\nA\r\rB", "\n\nA\n\nB"},
         {"Fara rupere", "Fara rupere"},
     };
-    for (const auto& [text, lines] : cases) EXPECT_EQ(messageLines(text), lines) << qPrintable(text);
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(messageLines(text), lines) << qPrintable(text);
 }
 
-TEST(TErori, LaysOutTheButtonsOfEveryMask) {
+TEST(TErori, LaysOutTheButtonsOfEveryMask)
+{
     TErori dialog;
     for (const MaskCase& c : maskCases()) {
         SCOPED_TRACE(c.mask);
         EXPECT_EQ(dialog.prepare("Titlu", "Text", c.mask, KindConfirmare), !c.buttons.empty());
         int visible = 0;
-        for (int i = 0; i < 4; ++i) visible += dialog.button(i)->isVisibleTo(&dialog);
+        for (int i = 0; i < 4; ++i)
+            visible += dialog.button(i)->isVisibleTo(&dialog);
         EXPECT_EQ(visible, int(c.buttons.size()));
         for (size_t i = 0; i < c.buttons.size(); ++i) {
             QPushButton* b = buttonNamed(dialog, c.buttons[i].name);
@@ -143,11 +149,14 @@ TEST(TErori, LaysOutTheButtonsOfEveryMask) {
     }
 }
 
-TEST(TErori, ShowsTheKindAndThePlainText) {
+TEST(TErori, ShowsTheKindAndThePlainText)
+{
     TErori dialog;
-    const std::vector<std::pair<int, QString>> kinds = {
-        {KindAtentie, "Atentie !"}, {KindEroare, "Eroare"}, {KindInformatie, "Informatie"},
-        {KindConfirmare, "Confirmare"}, {4, "Eroare"}};
+    const std::vector<std::pair<int, QString>> kinds = {{KindAtentie, "Atentie !"},
+                                                        {KindEroare, "Eroare"},
+                                                        {KindInformatie, "Informatie"},
+                                                        {KindConfirmare, "Confirmare"},
+                                                        {4, "Eroare"}};
     for (const auto& [kind, caption] : kinds) {
         dialog.prepare("Stergere", "x", BtnOk, kind);
         EXPECT_EQ(dialog.windowTitle(), caption);
@@ -158,8 +167,7 @@ TEST(TErori, ShowsTheKindAndThePlainText) {
     }
 
     // A name typed with "<" and "&" reaches the user as typed, never as markup.
-    dialog.prepare("POPESCU <ION>", "\rContribuabilul <b>POPESCU</b> & fiii\r\nare datorii.", BtnOk,
-                   KindInformatie);
+    dialog.prepare("POPESCU <ION>", "\rContribuabilul <b>POPESCU</b> & fiii\r\nare datorii.", BtnOk, KindInformatie);
     EXPECT_EQ(dialog.titleLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(dialog.titleLabel()->text(), "POPESCU <ION>");
     EXPECT_EQ(dialog.EroText()->text(), "\nContribuabilul <b>POPESCU</b> & fiii\nare datorii.");
@@ -169,7 +177,8 @@ TEST(TErori, ShowsTheKindAndThePlainText) {
     EXPECT_GT(tall, dialog.height());
 }
 
-TEST(TErori, ReturnsTheCodeOfThePressedButton) {
+TEST(TErori, ReturnsTheCodeOfThePressedButton)
+{
     struct Case {
         const char* name;
         int mask;
@@ -194,7 +203,8 @@ TEST(TErori, ReturnsTheCodeOfThePressedButton) {
         QTimer::singleShot(0, &dialog, [&] {
             acted = dialog.isVisible();
             c.act(dialog);
-            if (dialog.isVisible()) dialog.done(-1);  // never hang the tests
+            if (dialog.isVisible())
+                dialog.done(-1); // never hang the tests
         });
         EXPECT_EQ(dialog.Show("Inchidere program", "Inchideti?", c.mask, KindConfirmare), c.code);
         EXPECT_TRUE(acted);
@@ -202,19 +212,22 @@ TEST(TErori, ReturnsTheCodeOfThePressedButton) {
     }
 }
 
-TEST(TErori, MaskZeroShowsNothing) {
+TEST(TErori, MaskZeroShowsNothing)
+{
     TErori dialog;
     bool shown = false;
     QTimer::singleShot(0, &dialog, [&] {
         shown = dialog.isVisible();
-        if (shown) dialog.done(-1);
+        if (shown)
+            dialog.done(-1);
     });
     EXPECT_EQ(dialog.Show("Nimic", "nimic", 0, KindEroare), 2);
     QApplication::processEvents();
     EXPECT_FALSE(shown);
 }
 
-TEST(AppInteraction, AsksThroughTErori) {
+TEST(AppInteraction, AsksThroughTErori)
+{
     AppInteraction ui;
     QTimer::singleShot(0, &ui.dialog(), [&] { buttonNamed(ui.dialog(), "BE2")->click(); });
     EXPECT_EQ(ui.message("Inchidere program", "Inchideti?", BtnDa | BtnNu, KindConfirmare), ReplyNu);

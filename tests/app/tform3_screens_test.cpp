@@ -80,10 +80,14 @@ TEST_F(TForm3Screens, BeforeAndAfterLogin)
         QStringList buttons;
     };
     const std::vector<Who> people = {
-        {"ADMIN", "123", "tform3_admin_all_commands.png",
-         {"Incasari", "Registru de Casa", "Gospodarii -Roluri-", "Liste si Formulare", "Administrare",
-          "Utilitare", "Iesire"}},
-        {"CASIER", "CA", "tform3_casier_all_commands.png",
+        {"ADMIN",
+         "123",
+         "tform3_admin_all_commands.png",
+         {"Incasari", "Registru de Casa", "Gospodarii -Roluri-", "Liste si Formulare", "Administrare", "Utilitare",
+          "Iesire"}},
+        {"CASIER",
+         "CA",
+         "tform3_casier_all_commands.png",
          {"Incasari", "Registru de Casa", "Liste si Formulare", "Utilitare", "Iesire"}},
     };
     for (const Who& who : people) {

@@ -24,8 +24,7 @@
 namespace lirma::test {
 
 // One 100-byte users-file record.
-inline std::string userRecord(const std::string& name, const std::string& password, int rank,
-                              const std::string& legit)
+inline std::string userRecord(const std::string& name, const std::string& password, int rank, const std::string& legit)
 {
     std::string r(100, '\0');
     auto put = [&](size_t offset, const std::string& text) {
@@ -46,8 +45,8 @@ protected:
         ASSERT_TRUE(root.isValid());
         folders = base::Folders::ForProgram(root.filePath("Lirma"));
         ASSERT_TRUE(folders.createMissing());
-        writeUsers(userRecord("ADMIN", "123", 0, "") + userRecord("OPER", "OP", 1, "L-OP")
-                   + userRecord("CASIER", "CA", 2, "L-CA"));
+        writeUsers(userRecord("ADMIN", "123", 0, "") + userRecord("OPER", "OP", 1, "L-OP") +
+                   userRecord("CASIER", "CA", 2, "L-CA"));
         core::ClearCurrentUser();
     }
     void TearDown() override
@@ -101,8 +100,7 @@ protected:
     static void type(QWidget* target, const QString& text)
     {
         for (QChar c : text)
-            press(target, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode(),
-                  QString(c));
+            press(target, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode(), QString(c));
     }
 
     QTemporaryDir root;

@@ -158,8 +158,8 @@ TEST_F(TForm3Test, EachRankSeesItsCommands)
         const char* password;
         bool Row::*sees;
     };
-    for (const Who& who : {Who{"ADMIN", "123", &Row::admin}, Who{"OPER", "OP", &Row::oper},
-                           Who{"CASIER", "CA", &Row::cashier}}) {
+    for (const Who& who :
+         {Who{"ADMIN", "123", &Row::admin}, Who{"OPER", "OP", &Row::oper}, Who{"CASIER", "CA", &Row::cashier}}) {
         SCOPED_TRACE(who.name);
         core::ClearCurrentUser();
         auto form = make(boundCommands());
@@ -381,7 +381,8 @@ TEST_F(TForm3Test, CloseQuestionsForEachRank)
             bool backedUp = false;
             bool closedYet = false;
             if (c.backupHook)
-                form.setAutoBackup({[&] { return backups.path(); }, [&] {
+                form.setAutoBackup({[&] { return backups.path(); },
+                                    [&] {
                                         backedUp = true;
                                         closedYet = !form.isVisible();
                                     }});
@@ -416,8 +417,8 @@ TEST_F(TForm3Test, DateClosesTheWindowEscDoesNot)
     EXPECT_TRUE(said.records().empty());
 
     said.answerMessage(ui::ReplyNu, "Inchidere program");
-    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(form->dateLabel(), &click);
     EXPECT_EQ(said.messages().size(), 1u);
     EXPECT_TRUE(form->isVisible());

@@ -309,8 +309,8 @@ TEST_F(TForm4Test, VillagesAreAddedModifiedAndDeletedThroughTheDialog)
             auto& z = static_cast<TAddZonaF&>(d);
             EXPECT_EQ(z.titleLine()->text(), "Adaugare zona");
             EXPECT_EQ(z.windowTitle(), "Constante de calcul");
-            EXPECT_EQ(z.zone(), "C");    // the default zone
-            EXPECT_EQ(z.rank(), "IV");   // the default rank
+            EXPECT_EQ(z.zone(), "C");  // the default zone
+            EXPECT_EQ(z.rank(), "IV"); // the default rank
             z.Localitatea()->setText(locality);
             z.MemoreazaClick();
         });
@@ -424,9 +424,9 @@ TEST_F(TForm4Test, ScreensOfEveryPageAndOfTheDialogs)
     villages.Add("BUDESTI", "B", "V");
     form->prepare();
     form->show();
-    static const char* const names[] = {"general",   "zone",          "extravilan", "cladiri",
-                                        "intravilan", "auto",         "neinmatriculate", "alte_taxe",
-                                        "peste_12t",  "combinatii",   "apa"};
+    static const char* const names[] = {
+        "general",         "zone",      "extravilan", "cladiri",    "intravilan", "auto",
+        "neinmatriculate", "alte_taxe", "peste_12t",  "combinatii", "apa"};
     for (int p = 0; p < core::kAdminPageCount; ++p) {
         form->showPage(static_cast<AdminPage>(p));
         QApplication::processEvents();

@@ -67,9 +67,10 @@ protected:
     void addTaxpayer(int64_t idgos, const std::string& rol, const std::string& name, const std::string& tip = "FIZICA",
                      const std::string& satul = "DEALU")
     {
-        db->exec("INSERT INTO Gospodar (IDGOS, SATUL, ROL, NUMEP, TIP, NRPERS, SCCLAD, SCCC, SCTI, SCAUTO, SCTE, NOTAX) "
-                 "VALUES (?, ?, ?, ?, ?, 1, 0, 0, 0, 0, 0, 'NU')",
-                 {idgos, satul, rol, name, tip});
+        db->exec(
+            "INSERT INTO Gospodar (IDGOS, SATUL, ROL, NUMEP, TIP, NRPERS, SCCLAD, SCCC, SCTI, SCAUTO, SCTE, NOTAX) "
+            "VALUES (?, ?, ?, ?, ?, 1, 0, 0, 0, 0, 0, 'NU')",
+            {idgos, satul, rol, name, tip});
     }
     // One value of a page table; the taxpayer's row is created when missing.
     void setPage(const std::string& table, int64_t idgos, const std::string& column, const std::string& value)
@@ -82,11 +83,12 @@ protected:
     // 100 x 1000 x 2.60 x 1 = 260000 lei taxable, 0.1 % = 260 lei.
     void addHouse(int64_t idgos, int64_t idclad, const std::string& area = "100")
     {
-        db->exec("INSERT INTO Pag2 (IDGOS, IDCLAD, IDMANUAL, MIXTA, APT8, TIPC, ACTAGR, DATAEVAL, VALOAREN, DESTINATIE, "
-                 "ZONA, RANG, SUPRAFD, ANUL, CODMAT, CUUTIL, VALOAREJR, DATAIN, DATAVANZ, DATAOUT) VALUES "
-                 "(?, ?, ?, '', 'NU', 'R', 'NU', '2000-01-01', 0, 1, 'A', 0, ?, 2004, 0, 'DA', 0, '2015-03-01', "
-                 "'1900-01-01', '1900-01-01')",
-                 {idgos, idclad, idclad, area});
+        db->exec(
+            "INSERT INTO Pag2 (IDGOS, IDCLAD, IDMANUAL, MIXTA, APT8, TIPC, ACTAGR, DATAEVAL, VALOAREN, DESTINATIE, "
+            "ZONA, RANG, SUPRAFD, ANUL, CODMAT, CUUTIL, VALOAREJR, DATAIN, DATAVANZ, DATAOUT) VALUES "
+            "(?, ?, ?, '', 'NU', 'R', 'NU', '2000-01-01', 0, 1, 'A', 0, ?, 2004, 0, 'DA', 0, '2015-03-01', "
+            "'1900-01-01', '1900-01-01')",
+            {idgos, idclad, idclad, area});
     }
 
     // Every row of a table, in the given order, columns joined by tabs as the engine gives them.
@@ -123,8 +125,5 @@ protected:
 } // namespace lirma::test
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE

@@ -23,8 +23,8 @@ namespace {
 Decimal D(const char* text) { return *Decimal::parse(std::string_view(text)); }
 
 const SheetTaxpayer kOwner{"SATU MARE", "125", "POPESCU ION"};
-const QStringList kHeader = {"FISA DE CALCUL CLADIRE", "***********************", "", "SATU MARE",
-                             "ROL: 125 - POPESCU ION", ""};
+const QStringList kHeader = {
+    "FISA DE CALCUL CLADIRE", "***********************", "", "SATU MARE", "ROL: 125 - POPESCU ION", ""};
 const QString kStars = QString(67, '*');
 
 BuildingRow House()
@@ -60,36 +60,38 @@ TEST(BuildingSheet, ResidentialNaturalPersonWhole)
     s.indexResidentialFizica = true;
     const BuildingSheet sheet = BuildingTaxSheet(r, PersonType::Fizica, kOwner, s, 2024);
     EXPECT_EQ(sheet.tax.taxLei, 199);
-    const QStringList expected = kHeader + QStringList{
-        "Tip persoana           : FIZICA",
-        "Tip cladire            : REZIDENTIALA",
-        "Rata inflatiei         : 13.80 %",
-        "Suprafata              : 100.00 mp",
-        "Destinatia cladirii    : Cladire",
-        "Cod material           : beton...",
-        "Cu toate utilitatile   : DA",
-        "Situata in Zona        : A",
-        "                Rangul    : 0",
-        "Anul terminarii constructiei : 1974",
-        " ",
-        "Coeficient cf.Art.457 alin(2)    = 1000",
-        "  corectat cu Rata inflatiei per.2017-2022 = 1138.00",
-        "Coeficient cf.Art.457 alin(6)    = 2.60",
-        "Fiind bloc cu peste 3 niveluri si 8 apt., coeficientul scade cu 0.10 cf. Art.457 art.(7) = 2.50",
-        "Coeficient reducere dupa vechime Art.457 alin.(8)",
-        "   - vechime : 50 ani",
-        "   - coeficient de reducere = 30%",
-        " ",
-        " ",
-        "Calculul valorii impozabile : Suprafata X CoefArt457alin2 X (1+RataInflatiei/100) * CoefArt457alin6 X "
-        "(1-CoefVechime/100) =",
-        " = 100.00 X 1000 X 1.14 X 2.50 X 0.70 = 199150.00 lei",
-        " ",
-        "Cota stabilita prin H.C.L.       = 0.10 %",
-        "IMPOZIT CALCULAT : ValoareImpozabila X CotaHCL = 199150.00 X 0.10 / 100 = 199.15 lei",
-        " ",
-        "IMPOZIT FINAL (stabilit prin rotunjire) = 199.00 lei",
-        kStars};
+    const QStringList expected =
+        kHeader +
+        QStringList{
+            "Tip persoana           : FIZICA",
+            "Tip cladire            : REZIDENTIALA",
+            "Rata inflatiei         : 13.80 %",
+            "Suprafata              : 100.00 mp",
+            "Destinatia cladirii    : Cladire",
+            "Cod material           : beton...",
+            "Cu toate utilitatile   : DA",
+            "Situata in Zona        : A",
+            "                Rangul    : 0",
+            "Anul terminarii constructiei : 1974",
+            " ",
+            "Coeficient cf.Art.457 alin(2)    = 1000",
+            "  corectat cu Rata inflatiei per.2017-2022 = 1138.00",
+            "Coeficient cf.Art.457 alin(6)    = 2.60",
+            "Fiind bloc cu peste 3 niveluri si 8 apt., coeficientul scade cu 0.10 cf. Art.457 art.(7) = 2.50",
+            "Coeficient reducere dupa vechime Art.457 alin.(8)",
+            "   - vechime : 50 ani",
+            "   - coeficient de reducere = 30%",
+            " ",
+            " ",
+            "Calculul valorii impozabile : Suprafata X CoefArt457alin2 X (1+RataInflatiei/100) * CoefArt457alin6 X "
+            "(1-CoefVechime/100) =",
+            " = 100.00 X 1000 X 1.14 X 2.50 X 0.70 = 199150.00 lei",
+            " ",
+            "Cota stabilita prin H.C.L.       = 0.10 %",
+            "IMPOZIT CALCULAT : ValoareImpozabila X CotaHCL = 199150.00 X 0.10 / 100 = 199.15 lei",
+            " ",
+            "IMPOZIT FINAL (stabilit prin rotunjire) = 199.00 lei",
+            kStars};
     EXPECT_EQ(sheet.lines, expected);
 }
 
@@ -120,25 +122,25 @@ TEST(BuildingSheet, NonResidentialNaturalPersonExpired)
     BuildingTaxSettings s;
     s.indexNonResidentialFizica = true;
     const BuildingSheet sheet = BuildingTaxSheet(r, PersonType::Fizica, kOwner, s, 2024);
-    const QStringList expected = QStringList{
-        "Tip persoana           : FIZICA",
-        "Tip cladire            : NEREZIDENTIALA",
-        "Data evaluarii     = 01.07.2010",
-        "Rata inflatiei     = 4.6% + 3.8% + 2.6% + 5.1% + 13.8% = 33.2359%",
-        "Valoare evaluata   = 100000.00 lei",
-        " corectie cu Rata inflatiei = 133235.90 lei",
-        "Cota stabilita prin H.C.L. = 0.40 %",
-        "Cladire neevaluata in ultimii 5 ani.",
-        "  - Cota devine cf.Art.458 alin(4) = 2%",
-        "    si Valoarea impozabila se calculeaza cf.Art.457 :",
-        "Suprafata X CoefArt457alin2 X (1+RataInflatiei/100) X CoefArt457alin6 X (1-CoefVechime/100) =",
-        " = 100.00 X 1000 X 1.33 X 2.60 X 1.00 = 346413.34 lei",
-        " ",
-        "Calculul impozitului : ValoareImpozabila X Cota% =",
-        " = 346413.34 X 2.00 / 100 = 6928.27 lei",
-        " ",
-        "IMPOZIT FINAL (stabilit prin rotunjire) = 6928.00 lei",
-        kStars};
+    const QStringList expected =
+        QStringList{"Tip persoana           : FIZICA",
+                    "Tip cladire            : NEREZIDENTIALA",
+                    "Data evaluarii     = 01.07.2010",
+                    "Rata inflatiei     = 4.6% + 3.8% + 2.6% + 5.1% + 13.8% = 33.2359%",
+                    "Valoare evaluata   = 100000.00 lei",
+                    " corectie cu Rata inflatiei = 133235.90 lei",
+                    "Cota stabilita prin H.C.L. = 0.40 %",
+                    "Cladire neevaluata in ultimii 5 ani.",
+                    "  - Cota devine cf.Art.458 alin(4) = 2%",
+                    "    si Valoarea impozabila se calculeaza cf.Art.457 :",
+                    "Suprafata X CoefArt457alin2 X (1+RataInflatiei/100) X CoefArt457alin6 X (1-CoefVechime/100) =",
+                    " = 100.00 X 1000 X 1.33 X 2.60 X 1.00 = 346413.34 lei",
+                    " ",
+                    "Calculul impozitului : ValoareImpozabila X Cota% =",
+                    " = 346413.34 X 2.00 / 100 = 6928.27 lei",
+                    " ",
+                    "IMPOZIT FINAL (stabilit prin rotunjire) = 6928.00 lei",
+                    kStars};
     EXPECT_EQ(Body(sheet), expected);
 }
 
@@ -181,7 +183,8 @@ TEST(BuildingSheet, NonResidentialExpiredInBlockSaysSo)
     r.DATAEVAL = QDate(2010, 1, 1);
     r.APT8 = "DA";
     const QStringList body = Body(BuildingTaxSheet(r, PersonType::Fizica, kOwner, {}, 2024));
-    EXPECT_TRUE(body.contains("(este bloc cu peste 3 niveluri si 8 apt.: cf.Art.457(7), CoefArt457alin6 scade cu 0.10)"));
+    EXPECT_TRUE(
+        body.contains("(este bloc cu peste 3 niveluri si 8 apt.: cf.Art.457(7), CoefArt457alin6 scade cu 0.10)"));
     EXPECT_TRUE(body.contains(" = 100.00 X 1000 X 1.00 X 2.50 X 1.00 = 250000.00 lei"));
 }
 
@@ -288,7 +291,8 @@ TEST(BuildingSheet, EnteredThisYearOrLaterEndsTheSameWay)
         const QStringList tail = {" ", "CONSTRUCTIA ESTE DOBANDITA IN ANUL CURENT.", "Valoare Impozit = 0", kStars};
         EXPECT_EQ(body.mid(body.size() - 4), tail);
         // The computation is still shown.
-        EXPECT_TRUE(body.contains("IMPOZIT CALCULAT : ValoareImpozabila X CotaHCL = 260000.00 X 0.10 / 100 = 260.00 lei"));
+        EXPECT_TRUE(
+            body.contains("IMPOZIT CALCULAT : ValoareImpozabila X CotaHCL = 260000.00 X 0.10 / 100 = 260.00 lei"));
         EXPECT_FALSE(body.join('\n').contains("IMPOZIT FINAL"));
     }
 }

@@ -22,9 +22,10 @@ protected:
     // One receipt line of a group and person type.
     void putReceiptLine(int64_t idchit, const std::string& group, const std::string& tipf, const std::string& code)
     {
-        db->exec("INSERT INTO Chitante (IDCHIT, IDGOS, IDANUL, SERIA, NR, DATAI, GRUPA, DENUM, CODCLAS, TIPF, TOTAL, TIP) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {idchit, 17, 3, "AB", idchit, "2024-03-04", group, group, code, tipf, 50, "C"});
+        db->exec(
+            "INSERT INTO Chitante (IDCHIT, IDGOS, IDANUL, SERIA, NR, DATAI, GRUPA, DENUM, CODCLAS, TIPF, TOTAL, TIP) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {idchit, 17, 3, "AB", idchit, "2024-03-04", group, group, code, tipf, 50, "C"});
     }
     std::string receiptCode(int64_t idchit) { return cell("Chitante", "IDCHIT", idchit, "CODCLAS"); }
 };
@@ -54,7 +55,10 @@ TEST_F(CodesTest, ChecksInOrderWithTheFieldAndTheCleanedInput)
         {{"  Taxa   piata ", kIban, kIban}, {}, {}, "", "Taxa piata"},
         // Names are unique without regard to case, also against the seeded rows.
         {{"salubritate", kIban, kIban}, {}, CodeField::Name, "Exista deja creanta in lista!!", "salubritate"},
-        {{" IMPOZIT  PE CLADIRI", kIban, kIban}, {}, CodeField::Name, "Exista deja creanta in lista!!",
+        {{" IMPOZIT  PE CLADIRI", kIban, kIban},
+         {},
+         CodeField::Name,
+         "Exista deja creanta in lista!!",
          "IMPOZIT PE CLADIRI"},
         // The row being modified does not count against itself.
         {{"Salubritate", kIban, kIban}, 5, {}, "", "Salubritate"},

@@ -25,7 +25,8 @@ protected:
         p.setProcessEnvironment(env);
         p.start(LIRMA_CLI_PATH, QStringList{"--data", data} + args);
         p.waitForFinished(120000);
-        CliRun r{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        CliRun r{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                 QString::fromUtf8(p.readAllStandardError())};
         db = std::make_unique<storage::Database>(data.toStdString());
         return r;
     }

@@ -149,8 +149,8 @@ TEST(DebitRules, DueDateQuantitySignAndBorderou)
         EXPECT_EQ(DueDate(date), expected) << date.toString(Qt::ISODate).toStdString();
 
     const std::vector<std::pair<const char*, const char*>> quantities = {
-        {"0.5", "0.5"}, {"1.2345", "1.2345"}, {"5000", "5000"}, {"12.50", "12.5"}, {"3.0000", "3"},
-        {"0.00005", "0.0001"}, {"0", "0"},
+        {"0.5", "0.5"},  {"1.2345", "1.2345"},  {"5000", "5000"}, {"12.50", "12.5"},
+        {"3.0000", "3"}, {"0.00005", "0.0001"}, {"0", "0"},
     };
     for (const auto& [typed, stored] : quantities)
         EXPECT_EQ(FormatQuantity(D(typed)), stored) << typed;
@@ -187,27 +187,64 @@ std::vector<PanelCase> panelCases()
         {"buildings tax", debit(kBuildings, "Taxa", 40), "Cladiri", "PAG2", {}, 40},
         {"yard bought", land(kInside, "Cumparare", 0, "B", "350"), "Curti-constructii", "PAG4", {{"CCB", "350"}}, 90},
         {"hayfield sold", land(kInside, "Vanzare", 3, "E", "0.5"), "Faneata", "PAG4", {{"AL3E", "0.5"}}, -90},
-        {"water bought", land(kInside, "Cumparare", 8, "A", "1.2345"), "Teren cu ape", "PAG4", {{"AL8A", "1.2345"}}, 90},
-        {"fish ponds bought", land(kOutside, "Cumparare", 10, "D", "1.2345"), "Teren cu amenajari piscicole", "PAG1",
-         {{"L11D", "1.2345"}}, 90},
+        {"water bought",
+         land(kInside, "Cumparare", 8, "A", "1.2345"),
+         "Teren cu ape",
+         "PAG4",
+         {{"AL8A", "1.2345"}},
+         90},
+        {"fish ponds bought",
+         land(kOutside, "Cumparare", 10, "D", "1.2345"),
+         "Teren cu amenajari piscicole",
+         "PAG1",
+         {{"L11D", "1.2345"}},
+         90},
         {"arable sold", land(kOutside, "Vanzare", 0, "A", "2.75"), "Teren arabil", "PAG1", {{"L1A", "2.75"}}, -90},
-        {"other vehicle", vehicle("Cumparare", 0, 1600, 0), "Alte autovehicule cu masa pana in 12 t (1)", "PAG5",
-         {{"ALTE1", "1600"}}, 120},
-        {"bus", vehicle("Cumparare", 5, 6000, 3), "Autobuze,autocare,microbuze (2)", "PAG5",
-         {{"ATB2", "6000"}, {"ATBNR2", "3"}}, 120},
-        {"car by band", vehicle("Vanzare", 8, 0, 2), "Autoturisme cap.cil.   201 -   400 cmc", "PAG5",
-         {{"AUTO15", "2"}}, -120},
-        {"tractor", vehicle("Cumparare", 44, 5000, 2), "Tractoare inmatriculate (2)", "PAG5",
-         {{"TRAC2", "5000"}, {"TBUC2", "2"}}, 120},
+        {"other vehicle",
+         vehicle("Cumparare", 0, 1600, 0),
+         "Alte autovehicule cu masa pana in 12 t (1)",
+         "PAG5",
+         {{"ALTE1", "1600"}},
+         120},
+        {"bus",
+         vehicle("Cumparare", 5, 6000, 3),
+         "Autobuze,autocare,microbuze (2)",
+         "PAG5",
+         {{"ATB2", "6000"}, {"ATBNR2", "3"}},
+         120},
+        {"car by band",
+         vehicle("Vanzare", 8, 0, 2),
+         "Autoturisme cap.cil.   201 -   400 cmc",
+         "PAG5",
+         {{"AUTO15", "2"}},
+         -120},
+        {"tractor",
+         vehicle("Cumparare", 44, 5000, 2),
+         "Tractoare inmatriculate (2)",
+         "PAG5",
+         {{"TRAC2", "5000"}, {"TBUC2", "2"}},
+         120},
         {"ship", vehicle("Cumparare", 47, 2500, 0), "Vapoare", "PAG5", {{"APA10", "2500"}}, 120},
         {"lorry", vehicle("Vanzare", 49, 0, 1), "Vehicule 2 axe,12-13t,susp.pneum.", "PAG5", {{"G1A", "1"}}, -120},
-        {"unregistered", vehicle("Cumparare", 135, 5200, 0), "Vehicule neinmatriculate peste 4800 cmc(5)", "PAG6",
-         {{"VN10", "5200"}}, 120},
-        {"unregistered, no capacity", vehicle("Cumparare", 136, 0, 2), "Vehicule neinmatriculate cu cap.neevidentiata",
-         "PAG6", {{"VN11", "2"}}, 120},
+        {"unregistered",
+         vehicle("Cumparare", 135, 5200, 0),
+         "Vehicule neinmatriculate peste 4800 cmc(5)",
+         "PAG6",
+         {{"VN10", "5200"}},
+         120},
+        {"unregistered, no capacity",
+         vehicle("Cumparare", 136, 0, 2),
+         "Vehicule neinmatriculate cu cap.neevidentiata",
+         "PAG6",
+         {{"VN11", "2"}},
+         120},
         // A reduction keeps the pair with no quantity.
-        {"vehicle reduction", vehicle("Reducere", 44, 0, 0), "Tractoare inmatriculate (2)", "PAG5",
-         {{"TRAC2", "0"}, {"TBUC2", "0"}}, -120},
+        {"vehicle reduction",
+         vehicle("Reducere", 44, 0, 0),
+         "Tractoare inmatriculate (2)",
+         "PAG5",
+         {{"TRAC2", "0"}, {"TBUC2", "0"}},
+         -120},
     };
 }
 
@@ -251,7 +288,12 @@ TEST(DebitRules, ChecksOfTheDialog)
         {"tractor without capacity", vehicle("Cumparare", 43, 0, 1), DebitProblem::NoCapacity},
         {"vehicle tax needs no quantity", vehicle("Taxa", 43, 0, 0), DebitProblem::None},
         {"negative amount", debit(kBuildings, "Majorare", -5), DebitProblem::NegativeAmount},
-        {"the area before the amount", [] { auto d = land(kInside, "Cumparare", 0, "A", "0"); d.amount = -1; return d; }(),
+        {"the area before the amount",
+         [] {
+             auto d = land(kInside, "Cumparare", 0, "A", "0");
+             d.amount = -1;
+             return d;
+         }(),
          DebitProblem::NoArea},
     };
     for (const Case& k : cases) {
@@ -342,7 +384,7 @@ TEST_F(DebitsTest, ModifyKeepsWhatWasCollected)
 {
     struct Case {
         const char* what;
-        int64_t initial, due;     // as stored when the dialog opened
+        int64_t initial, due; // as stored when the dialog opened
         int64_t collectedMeanwhile;
         int64_t typed;
         const char* category;
@@ -414,8 +456,8 @@ TEST_F(DebitsTest, ExplanationsWithQuotesAndTheListOfTheTaxpayer)
 // The rows of a table as dbfread (an independent reader) sees them: column -> text, per row.
 std::vector<std::map<std::string, std::string>> readWithDbfread(const QString& path)
 {
-    const std::string out = lirma::test::SuccessfulOutput(
-        "/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" + path.toStdString() + "'");
+    const std::string out = lirma::test::SuccessfulOutput("/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" +
+                                                          path.toStdString() + "'");
     std::vector<std::string> fields;
     std::vector<std::map<std::string, std::string>> rows;
     const QStringList lines = QString::fromStdString(out).split('\n', Qt::SkipEmptyParts);
@@ -443,11 +485,22 @@ TEST_F(DebitsTest, TheFileAsAnotherReaderSeesIt)
     const auto rows = readWithDbfread(QDir(data).filePath("Debit.dbf"));
     ASSERT_EQ(rows.size(), 2u);
     const std::map<std::string, std::string> expectedSale = {
-        {"IDDEB", "71"}, {"IDGOS", "17"}, {"GRUPA", "Impozit pe teren extravilan"},
-        {"DOCJUS", "Act \"notarial\" 5/'24"}, {"NR", "4"}, {"CATEG", "Vanzare"},
-        {"DENUM", "Teren cu apa, fara amenajari piscicole"}, {"DINDATA", "2024-03-15"}, {"PENDATA", "2024-05-01"},
-        {"FISIER", "PAG1"}, {"CAMP1", "L10C"}, {"VAL1", "12.3456"}, {"CAMP2", ""}, {"VAL8", ""},
-        {"SUMAINI", "-150"}, {"SUMAC", "-150"},
+        {"IDDEB", "71"},
+        {"IDGOS", "17"},
+        {"GRUPA", "Impozit pe teren extravilan"},
+        {"DOCJUS", "Act \"notarial\" 5/'24"},
+        {"NR", "4"},
+        {"CATEG", "Vanzare"},
+        {"DENUM", "Teren cu apa, fara amenajari piscicole"},
+        {"DINDATA", "2024-03-15"},
+        {"PENDATA", "2024-05-01"},
+        {"FISIER", "PAG1"},
+        {"CAMP1", "L10C"},
+        {"VAL1", "12.3456"},
+        {"CAMP2", ""},
+        {"VAL8", ""},
+        {"SUMAINI", "-150"},
+        {"SUMAC", "-150"},
     };
     for (const auto& [column, value] : expectedSale)
         EXPECT_EQ(rows[0].at(column), value) << column;

@@ -24,12 +24,12 @@ AssessmentSettings Rates()
     const int arable[5] = {40, 37, 35, 30, 30};
     for (int x = 0; x < 5; ++x)
         s.land.outside[0][x] = arable[x];
-    s.land.outside[1][0] = 25;        // pasture, column A
-    s.land.outside[6][3] = 6;         // forest, column D
+    s.land.outside[1][0] = 25; // pasture, column A
+    s.land.outside[6][3] = 6;  // forest, column D
     s.land.yards[0] = D("0.35");
     s.land.yards[1] = D("0.5");
-    s.land.inside[0][1] = 30;         // arable, column 2
-    s.land.inside[7][5] = D("12.5");  // water, column 6
+    s.land.inside[0][1] = 30;        // arable, column 2
+    s.land.inside[7][5] = D("12.5"); // water, column 6
     return s;
 }
 
@@ -44,9 +44,9 @@ struct LandCase {
     std::vector<Cell> cells;
     PersonType person = PersonType::Fizica;
     bool reducereJuridice = false;
-    const char* exemption = "0";  // SCTE / SCCC / SCTI
+    const char* exemption = "0"; // SCTE / SCCC / SCTI
     const char* discountPercent = "10";
-    int row;                      // the row checked (1-based category; 0 = yards inside)
+    int row; // the row checked (1-based category; 0 = yards inside)
     int64_t amount;
     int64_t exempted;
     int64_t discount;
@@ -71,11 +71,31 @@ TEST(LandTax, OutsideTheBuiltUpArea)
         {"SCTE 100", {{1, 1, "1.2345"}}, PersonType::Fizica, false, "100", "10", 1, 0, 49, 0, 10, "1.2345"},
         // a legal person without REDUCERE_JURIDICE: no discount, percentage 0
         {"legal person", {{1, 1, "1.2345"}}, PersonType::Juridica, false, "0", "10", 1, 49, 0, 0, 0, "1.2345"},
-        {"legal person, REDUCERE_JURIDICE", {{1, 1, "1.2345"}}, PersonType::Juridica, true, "0", "10", 1, 49, 0, 4, 10,
+        {"legal person, REDUCERE_JURIDICE",
+         {{1, 1, "1.2345"}},
+         PersonType::Juridica,
+         true,
+         "0",
+         "10",
+         1,
+         49,
+         0,
+         4,
+         10,
          "1.2345"},
         // 1 x 40 + 2 x 35 + 0.3333 x 30 = 40 + 70 + 9.999 = 119.999 -> 120; 12 is not above 12
-        {"three columns", {{1, 1, "1"}, {1, 3, "2"}, {1, 5, "0.3333"}}, PersonType::Fizica, false, "0", "10", 1, 120,
-         0, 12, 10, "3.3333"},
+        {"three columns",
+         {{1, 1, "1"}, {1, 3, "2"}, {1, 5, "0.3333"}},
+         PersonType::Fizica,
+         false,
+         "0",
+         "10",
+         1,
+         120,
+         0,
+         12,
+         10,
+         "3.3333"},
         // 49 at 5 %: 2.45 -> 2
         {"ERED 5", {{1, 1, "1.2345"}}, PersonType::Fizica, false, "0", "5", 1, 49, 0, 2, 5, "1.2345"},
         // 2.3456 x 6 = 14.0736 -> 14; 1.4 -> 1
@@ -123,8 +143,18 @@ TEST(LandTax, InsideTheBuiltUpArea)
         // yards: 350 m2 x 0.35 = 122.5 -> 123; 12.3 -> 12
         {"yards", {{0, 1, "350"}}, PersonType::Fizica, false, "0", "10", 0, 123, 0, 12, 10, "350"},
         // 100 x 0.35 + 250.5 x 0.5 = 35 + 125.25 = 160.25 -> 160; 16 is not above 16
-        {"yards in two columns", {{0, 1, "100"}, {0, 2, "250.5"}}, PersonType::Fizica, false, "0", "10", 0, 160, 0,
-         16, 10, "350.5"},
+        {"yards in two columns",
+         {{0, 1, "100"}, {0, 2, "250.5"}},
+         PersonType::Fizica,
+         false,
+         "0",
+         "10",
+         0,
+         160,
+         0,
+         16,
+         10,
+         "350.5"},
         // SCCC 50: 123 less Trunc(61.5) = 61 -> 62; 6.2 -> 6
         {"yards, SCCC 50", {{0, 1, "350"}}, PersonType::Fizica, false, "50", "10", 0, 62, 61, 6, 10, "350"},
         // arable, column 2: 0.75 x 30 = 22.5 -> 23; SCTI 30: Trunc(6.9) = 6 -> 17; 1.7 -> 2 > 1.7 -> 1

@@ -42,9 +42,25 @@ TEST_F(LeviesTest, AddWritesTheManualRow)
         "SELECT IDDAT, DINDATA, SATUL, ROL, IDGOS, GRUPA, DENUM, DOCJUS, NR, SUMA, REST, REDUC, UM, CANT, REDUCP, "
         "SCUTIT, TIP, SUMA2, RESTINI FROM Datorii");
     ASSERT_EQ(rs.size(), 1u);
-    const std::vector<std::string> expected = {"501", "2024-05-14", "DEALU MARE", "101", "17", "Salubritate",
-                                               "Salubritate", "HCL \"nr. 5\" din 'ianuarie'; DROP TABLE Datorii",
-                                               "33", "120", "0", "0", "buc", "", "0", "0", "M", "120", "0"};
+    const std::vector<std::string> expected = {"501",
+                                               "2024-05-14",
+                                               "DEALU MARE",
+                                               "101",
+                                               "17",
+                                               "Salubritate",
+                                               "Salubritate",
+                                               "HCL \"nr. 5\" din 'ianuarie'; DROP TABLE Datorii",
+                                               "33",
+                                               "120",
+                                               "0",
+                                               "0",
+                                               "buc",
+                                               "",
+                                               "0",
+                                               "0",
+                                               "M",
+                                               "120",
+                                               "0"};
     for (size_t i = 0; i < expected.size(); ++i)
         if (rs.columns[i] != "CANT")
             EXPECT_EQ(rs.rows[0][i].toText(), expected[i]) << rs.columns[i];
@@ -74,8 +90,7 @@ TEST_F(LeviesTest, ChecksOfTheDialog)
     };
     for (const Case& k : cases) {
         LevyInput in = input(k.name, k.current, k.arrears, k.reduction);
-        EXPECT_EQ(CheckLevy(in), k.expected)
-            << k.name << " " << k.current << " " << k.arrears << " " << k.reduction;
+        EXPECT_EQ(CheckLevy(in), k.expected) << k.name << " " << k.current << " " << k.arrears << " " << k.reduction;
     }
     LevyInput spaced = input("PSI", 10, 0, 0);
     spaced.explanation = "  Proces   verbal  " + QString(60, 'x');
@@ -89,12 +104,8 @@ TEST_F(LeviesTest, ReductionPercentOfTheCollectionsWindow)
         int64_t current, arrears, reduction, percent;
     };
     const std::vector<Case> cases = {
-        {100, 0, 10, 10},
-        {300, 0, 50, 16}, // 16.67 truncated
-        {0, 80, 20, 25},
-        {0, -200, 30, -15},
-        {80, 0, 0, 0},
-        {0, 0, 25, 0}, // a reduction only: no division by zero
+        {100, 0, 10, 10}, {300, 0, 50, 16},                                 // 16.67 truncated
+        {0, 80, 20, 25},  {0, -200, 30, -15}, {80, 0, 0, 0}, {0, 0, 25, 0}, // a reduction only: no division by zero
         {0, 0, 0, 0},
     };
     for (const Case& k : cases)

@@ -26,14 +26,14 @@ TEST(TaxRules, ExemptionTruncatesTheExemptedLei)
         const char* rest;
     };
     const Case cases[] = {
-        {"13", "50", 6, "7"},                 // 13 x 50 / 100 = 6.5 -> 6; 13 - 6 = 7
-        {"49", "30", 14, "35"},               // 14.7 -> 14
-        {"13.9999", "50", 6, "7.9999"},       // 6.99995: truncated exactly, not rounded to 7 first
-        {"75.5", "50", 37, "38.5"},           // 37.75 -> 37
-        {"75.5", "100", 75, "0"},             // all of it, the fraction too
-        {"49", "150", 49, "0"},               // over 100 % exempts no more than the amount
+        {"13", "50", 6, "7"},           // 13 x 50 / 100 = 6.5 -> 6; 13 - 6 = 7
+        {"49", "30", 14, "35"},         // 14.7 -> 14
+        {"13.9999", "50", 6, "7.9999"}, // 6.99995: truncated exactly, not rounded to 7 first
+        {"75.5", "50", 37, "38.5"},     // 37.75 -> 37
+        {"75.5", "100", 75, "0"},       // all of it, the fraction too
+        {"49", "150", 49, "0"},         // over 100 % exempts no more than the amount
         {"49", "0", 0, "49"},
-        {"49", "-10", 0, "49"},               // a negative percentage exempts nothing
+        {"49", "-10", 0, "49"}, // a negative percentage exempts nothing
         {"0", "50", 0, "0"},
     };
     for (const Case& c : cases) {
@@ -73,13 +73,12 @@ TEST(TaxRules, Discounts)
     // under 50 lei keeps its discount here: whether it is granted (BONIF50) is decided when the
     // balance is computed at the counter.
     const Whole balance[] = {
-        {15, "10", 1},   // 1.5 -> 2 > 1.5 -> Trunc(1.5) = 1
-        {49, "10", 4},   // 4.9 -> 5 > 4.9 -> 4
-        {9, "10", 0},    // 0.9 -> 1 > 0.9 -> 0
-        {100, "10", 10}, // 10 is not above 10
-        {75, "10", 7},   // 7.5 -> 8 > 7.5 -> 7
-        {0, "10", 0},
-        {-30, "10", 0},  // a credit gets no discount
+        {15, "10", 1},                   // 1.5 -> 2 > 1.5 -> Trunc(1.5) = 1
+        {49, "10", 4},                   // 4.9 -> 5 > 4.9 -> 4
+        {9, "10", 0},                    // 0.9 -> 1 > 0.9 -> 0
+        {100, "10", 10},                 // 10 is not above 10
+        {75, "10", 7},                   // 7.5 -> 8 > 7.5 -> 7
+        {0, "10", 0},    {-30, "10", 0}, // a credit gets no discount
     };
     for (const Whole& c : balance)
         EXPECT_EQ(BalanceDiscount(c.amount, D(c.percent)), c.discount) << c.amount << " at " << c.percent;

@@ -146,7 +146,8 @@ TEST_F(TaxSheetsTest, ASheetIsOpenedWhenShown)
 {
     const base::Folders folders = base::Folders::ForProgram(dir.filePath("Program"));
     ASSERT_TRUE(folders.createMissing());
-    const QString path = OutsideLandSheet(OutsideLand(), SheetTaxpayer{"DEALU", "7", "X"}, AssessmentSettings(), folders);
+    const QString path =
+        OutsideLandSheet(OutsideLand(), SheetTaxpayer{"DEALU", "7", "X"}, AssessmentSettings(), folders);
     ASSERT_FALSE(path.isEmpty());
     const auto opened = scripted.recordsOf(ui::ScriptedInteraction::What::Document);
     ASSERT_EQ(opened.size(), 1u);

@@ -20,22 +20,22 @@ AssessmentSettings Rates()
 {
     AssessmentSettings s;
     VehicleRates& v = s.vehicles;
-    v.autoRate[23] = 8;   // up to 200 cmc
-    v.autoRate[18] = 18;  // 1001 - 1200
-    v.autoRate[1] = 72;   // 1201 - 1400
-    v.autoRate[2] = 75;   // 1401 - 1600
-    v.autoRate[9] = 150;  // 2801 - 3000
-    v.autoRate[10] = 30;  // over 3000, per 200 cmc
-    v.autoRate[11] = 12;  // other up to 12 t, per 200 cmc
-    v.autoRate[12] = 25;  // buses, per 200 cmc
-    v.autoRate[13] = 20;  // tractors, per 200 cmc
-    v.autoRate[14] = 50;  // trailer up to 1 t
+    v.autoRate[23] = 8;  // up to 200 cmc
+    v.autoRate[18] = 18; // 1001 - 1200
+    v.autoRate[1] = 72;  // 1201 - 1400
+    v.autoRate[2] = 75;  // 1401 - 1600
+    v.autoRate[9] = 150; // 2801 - 3000
+    v.autoRate[10] = 30; // over 3000, per 200 cmc
+    v.autoRate[11] = 12; // other up to 12 t, per 200 cmc
+    v.autoRate[12] = 25; // buses, per 200 cmc
+    v.autoRate[13] = 20; // tractors, per 200 cmc
+    v.autoRate[14] = 50; // trailer up to 1 t
     v.autoRate[17] = D("75.5");
-    v.heavy[0][0] = 100;  // G1A
-    v.heavy[0][1] = 200;  // G1B
+    v.heavy[0][0] = 100;   // G1A
+    v.heavy[0][1] = 200;   // G1B
     v.train[23][1] = 1500; // GC24B
-    v.vessel[0] = 21;     // APA1
-    v.vessel[9] = 10;     // APA10, per 1000 tdw
+    v.vessel[0] = 21;      // APA1
+    v.vessel[9] = 10;      // APA10, per 1000 tdw
     v.unregistered[0] = 3;
     v.unregistered[1] = 5;
     v.unregistered[2] = 100;
@@ -99,18 +99,45 @@ TEST(VehicleTax, EveryFamily)
         {"ship 3000", {{"APA10", 3000}}, {}, "Vapoare", "tdw", "3000", "30", "3"},
         {"ship 3001", {{"APA10", 3001}}, {}, "Vapoare", "tdw", "3001", "40", "4"},
         // unregistered: 1500 and 0 at 3 lei: 8 units = 24, one vehicle
-        {"unregistered up to 4800", {}, {{"VN1", 1500}, {"VN2", 0}}, "Vehicule neinmatriculate pana la 4800 cmc", "buc",
-         "1", "24", "2.4"},
+        {"unregistered up to 4800",
+         {},
+         {{"VN1", 1500}, {"VN2", 0}},
+         "Vehicule neinmatriculate pana la 4800 cmc",
+         "buc",
+         "1",
+         "24",
+         "2.4"},
         // 4801 -> 25 units x 5 = 125; 200 -> 1 unit: 130, two vehicles
-        {"unregistered over 4800", {}, {{"VN6", 4801}, {"VN10", 200}}, "Vehicule neinmatriculate peste 4800 cmc", "buc",
-         "2", "130", "13"},
-        {"unregistered, unknown capacity", {}, {{"VN11", 2}}, "Auto neinmat. cu cap.cil.neevidentiabila", "buc", "2",
-         "200", "20"},
+        {"unregistered over 4800",
+         {},
+         {{"VN6", 4801}, {"VN10", 200}},
+         "Vehicule neinmatriculate peste 4800 cmc",
+         "buc",
+         "2",
+         "130",
+         "13"},
+        {"unregistered, unknown capacity",
+         {},
+         {{"VN11", 2}},
+         "Auto neinmat. cu cap.cil.neevidentiabila",
+         "buc",
+         "2",
+         "200",
+         "20"},
         // SCAUTO 50 on 75.5: Trunc(37.75) = 37 exempted, 38.5 left; discount 3.85
         {"SCAUTO 50", {{"REM4", 1}}, {}, "Remorci, rulote >5 t", "buc", "1", "38.5", "3.85", 37, "50"},
         // SCAUTO 100: nothing left, not even the fraction
         {"SCAUTO 100", {{"REM4", 1}}, {}, "Remorci, rulote >5 t", "buc", "1", "0", "0", 75, "100"},
-        {"legal person", {{"AUTO2", 1}}, {}, "Autoturisme cap.cil. 1401 - 1600 cmc", "buc", "1", "75", "0", 0, "0",
+        {"legal person",
+         {{"AUTO2", 1}},
+         {},
+         "Autoturisme cap.cil. 1401 - 1600 cmc",
+         "buc",
+         "1",
+         "75",
+         "0",
+         0,
+         "0",
          PersonType::Juridica},
     };
     for (const VehicleCase& c : cases) {

@@ -45,20 +45,18 @@ protected:
     {
         return db->scalar("SELECT " + column + " FROM " + table + " WHERE " + key + " = ?", {id}).toInt();
     }
-    int64_t count(const std::string& table)
-    {
-        return db->scalar("SELECT COUNT(*) FROM " + table).toInt();
-    }
+    int64_t count(const std::string& table) { return db->scalar("SELECT COUNT(*) FROM " + table).toInt(); }
 
     // A levy row as another workstation or the yearly assessment would have left it.
     void putLevy(int64_t iddat, int64_t idgos, const std::string& group, int64_t suma, int64_t suma2, int64_t rest,
                  int64_t restini, const std::string& tip = "M")
     {
-        db->exec("INSERT INTO Datorii (IDDAT, IDGOS, DINDATA, SATUL, ROL, GRUPA, DENUM, DOCJUS, NR, SUMA, REST, REDUC, "
-                 "UM, CANT, REDUCP, SCUTIT, TIP, SUMA2, RESTINI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?, ?)",
-                 {iddat, idgos, "2024-02-10", "DEALU MARE", "101", group, group, "HCL 12", 7, suma, rest, 0, "buc", 1,
-                  0, 0, tip, suma2, restini});
+        db->exec(
+            "INSERT INTO Datorii (IDDAT, IDGOS, DINDATA, SATUL, ROL, GRUPA, DENUM, DOCJUS, NR, SUMA, REST, REDUC, "
+            "UM, CANT, REDUCP, SCUTIT, TIP, SUMA2, RESTINI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?)",
+            {iddat, idgos, "2024-02-10", "DEALU MARE", "101", group, group, "HCL 12", 7, suma, rest, 0, "buc", 1, 0, 0,
+             tip, suma2, restini});
     }
 
     const assessment::LevyOwner owner{17, QStringLiteral("DEALU MARE"), QStringLiteral("101")};
@@ -74,8 +72,5 @@ protected:
 } // namespace lirma::test
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE

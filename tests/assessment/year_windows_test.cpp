@@ -36,8 +36,7 @@ void pressEnter(QWidget* w)
 }
 
 // A runner that starts from "not confirmed", as a modal run does, then does `steps`.
-template <class F>
-std::function<int(QDialog&)> runner(F steps)
+template <class F> std::function<int(QDialog&)> runner(F steps)
 {
     return [steps](QDialog& d) {
         d.setResult(QDialog::Rejected);
@@ -228,7 +227,8 @@ TEST_F(YearPageTest, LevyAddedModifiedAndDeleted)
     }));
     page->AddTaxaClick();
     ASSERT_EQ(page->leviesModel()->rowCount(), 1);
-    EXPECT_EQ(levyCells(0), (QStringList{"Iluminat", "02.04.2024", "12", "Decizia \"3\" din 'martie'", "100", "0", "0"}));
+    EXPECT_EQ(levyCells(0),
+              (QStringList{"Iluminat", "02.04.2024", "12", "Decizia \"3\" din 'martie'", "100", "0", "0"}));
     const int64_t id = page->selectedLevy();
     EXPECT_EQ(id, 501);
     EXPECT_TRUE(page->EditTaxa()->isEnabled());
@@ -323,7 +323,8 @@ TEST_F(YearPageTest, PaidLeviesAndANameNoLongerAmongTheCodes)
 
     scripted.clearRecords();
     page->DelTaxaClick();
-    EXPECT_EQ(scripted.messageTexts(), QStringList{"Aveti taiata chitanta pe aceasta taxa/amenda!\rNu puteti s-o stergeti!"});
+    EXPECT_EQ(scripted.messageTexts(),
+              QStringList{"Aveti taiata chitanta pe aceasta taxa/amenda!\rNu puteti s-o stergeti!"});
     EXPECT_EQ(count("Datorii"), 2);
 
     // The stored name stays an entry of its own and is kept when saved again.
@@ -381,7 +382,7 @@ TEST_F(YearPageTest, DebitAddedShownModifiedAndDeleted)
     page->AddDebClick();
     ASSERT_EQ(page->debitsModel()->rowCount(), 1);
     EXPECT_EQ(debitCells(0), (QStringList{"8", "15.03.2024", "Impozit pe mijloace de transport", "Vanzare", "-150",
-                                         "Contract 'vanzare'"}));
+                                          "Contract 'vanzare'"}));
     const int64_t id = page->selectedDebit();
     EXPECT_EQ(id, 71);
     EXPECT_EQ(cell("Debit", "IDDEB", id, "PENDATA"), "2024-05-01");

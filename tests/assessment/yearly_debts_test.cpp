@@ -20,10 +20,10 @@ Decimal D(const char* text) { return *Decimal::parse(std::string_view(text)); }
 AssessmentSettings Rates()
 {
     AssessmentSettings s;
-    s.land.outside[0][0] = 40;       // EC1ZA, arable
-    s.land.yards[0] = D("0.35");     // ICCA
-    s.vehicles.autoRate[2] = 75;     // 1401 - 1600 cmc
-    s.otherTaxes[1] = D("2.5");      // Iluminat, lei per unit
+    s.land.outside[0][0] = 40;   // EC1ZA, arable
+    s.land.yards[0] = D("0.35"); // ICCA
+    s.vehicles.autoRate[2] = 75; // 1401 - 1600 cmc
+    s.otherTaxes[1] = D("2.5");  // Iluminat, lei per unit
     return s;
 }
 
@@ -40,7 +40,7 @@ protected:
         setPage("Pag4", 1, "CCA", "350");
         setPage("Pag5", 1, "AUTO2", "1");
         setPage("Pag7", 1, "LIN2", "5");
-        setPage("Pag8", 1, "LIN8", "40"); // arrears of "Iluminat"
+        setPage("Pag8", 1, "LIN8", "40");  // arrears of "Iluminat"
         setPage("Pag8", 1, "LIN2", "300"); // arrears of the building tax
         setPage("Pag8", 1, "PEN2", "20");
     }
@@ -58,15 +58,16 @@ protected:
     std::string datorii(int64_t idgos, const std::string& grupa, const std::string& denum, const std::string& column,
                         bool arrears = false)
     {
-        return db->scalar("SELECT " + column + " FROM Datorii WHERE IDGOS = ? AND GRUPA = ? AND DENUM = ? AND DINDATA " +
-                              (arrears ? "<" : ">=") + " '2024-01-01'",
-                          {idgos, grupa, denum})
+        return db
+            ->scalar("SELECT " + column + " FROM Datorii WHERE IDGOS = ? AND GRUPA = ? AND DENUM = ? AND DINDATA " +
+                         (arrears ? "<" : ">=") + " '2024-01-01'",
+                     {idgos, grupa, denum})
             .toText();
     }
     int64_t soldcalc(int64_t idgos, const std::string& grupa, const std::string& column)
     {
-        return db->scalar("SELECT " + column + " FROM SoldCalc WHERE IDGOS = ? AND GRUPA = ? ORDER BY IDRES",
-                          {idgos, grupa})
+        return db
+            ->scalar("SELECT " + column + " FROM SoldCalc WHERE IDGOS = ? AND GRUPA = ? ORDER BY IDRES", {idgos, grupa})
             .toInt();
     }
 
@@ -166,13 +167,13 @@ TEST_F(YearlyDebtsTest, ChangesMoveTheBalancesByTheDifferenceKeepingWhatWasPaid)
     assess(1);
 
     EXPECT_EQ(datorii(1, kCladiri, "Cladiri", "SUMA2"), "520");
-    EXPECT_EQ(datorii(1, kCladiri, "Cladiri", "SUMA"), "520");  // 260 - 260 + 520
+    EXPECT_EQ(datorii(1, kCladiri, "Cladiri", "SUMA"), "520"); // 260 - 260 + 520
     EXPECT_EQ(datorii(1, kCladiri, "Cladiri", "REDUC"), "52");
     EXPECT_EQ(soldcalc(1, kCladiri, "SUMA"), 520);
-    EXPECT_EQ(soldcalc(1, kCladiri, "REST"), 420);   // 520 less the 100 paid
+    EXPECT_EQ(soldcalc(1, kCladiri, "REST"), 420); // 520 less the 100 paid
     EXPECT_EQ(soldcalc(1, kCladiri, "REDUC"), 52);
     EXPECT_EQ(soldcalc(1, kCladiri, "DATORI"), 300);
-    EXPECT_EQ(soldcalc(1, kCladiri, "DATOR"), 250);  // 300 less the 50 paid
+    EXPECT_EQ(soldcalc(1, kCladiri, "DATOR"), 250); // 300 less the 50 paid
     EXPECT_EQ(datorii(1, "Iluminat", "Iluminat", "SUMA2"), "15");
     EXPECT_EQ(datorii(1, "Iluminat", "Iluminat", "SUMA"), "12"); // 10 - 13 + 15
     EXPECT_EQ(datorii(1, "Iluminat", "Iluminat", "CANT"), "6.0");
@@ -188,8 +189,10 @@ TEST_F(YearlyDebtsTest, ArrearsRowAndYearRowOfAFeeStayApart)
 {
     addReferenceTaxpayer();
     assess(1);
-    const std::string yearRow =
-        db->query("SELECT * FROM Datorii WHERE GRUPA = 'Iluminat' AND DINDATA = '2024-01-01'").rows.at(0).at(9).toText();
+    const std::string yearRow = db->query("SELECT * FROM Datorii WHERE GRUPA = 'Iluminat' AND DINDATA = '2024-01-01'")
+                                    .rows.at(0)
+                                    .at(9)
+                                    .toText();
 
     // The arrears are paid off and then removed from the page: only the arrears row moves.
     db->exec("UPDATE Datorii SET REST = 0 WHERE GRUPA = 'Iluminat' AND DINDATA = '2023-12-31'");
@@ -208,7 +211,8 @@ TEST_F(YearlyDebtsTest, ArrearsRowAndYearRowOfAFeeStayApart)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Datorii WHERE IDGOS = 2 AND GRUPA = 'Iluminat'"), 2);
     setPage("Pag8", 2, "LIN8", "0");
     assess(2);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Datorii WHERE IDGOS = 2 AND GRUPA = 'Iluminat' AND DINDATA < '2024-01-01'"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Datorii WHERE IDGOS = 2 AND GRUPA = 'Iluminat' AND DINDATA < '2024-01-01'"),
+              0);
     EXPECT_EQ(datorii(2, "Iluminat", "Iluminat", "SUMA2"), "5");
 }
 
@@ -240,7 +244,8 @@ TEST_F(YearlyDebtsTest, FullBuildingExemptionLeavesOnlyTheExemptedLei)
     assess(3);
     // Amount 0 and discount 0: the row is not kept; the 260 lei are in ScVeterani.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Datorii WHERE IDGOS = 3"), 0);
-    EXPECT_EQ(test::DbfreadRows(QDir(data).filePath("ScVeterani.dbf")), std::vector<std::string>{"1\t3\t260\t0\t0\t0\t0"});
+    EXPECT_EQ(test::DbfreadRows(QDir(data).filePath("ScVeterani.dbf")),
+              std::vector<std::string>{"1\t3\t260\t0\t0\t0\t0"});
     EXPECT_EQ(soldcalc(3, kCladiri, "SUMA"), 0);
 }
 
@@ -282,8 +287,8 @@ TEST_F(YearlyDebtsTest, ArrearsCarriedFromTheArrearsPage)
     setPage("Pag8", 5, "PEN3", "30");
     assess(5);
     db->exec("UPDATE SoldCalc SET DATOR = 0, MAJOR = 0 WHERE IDGOS = 5 AND GRUPA = ?", {kIntravilan});
-    setPage("Pag8", 5, "LIN3", "90");  // 90 - 100 paid = -10 -> credit 10
-    setPage("Pag8", 5, "PEN3", "25");  // 25 - 30 paid = -5 -> credit 15
+    setPage("Pag8", 5, "LIN3", "90"); // 90 - 100 paid = -10 -> credit 10
+    setPage("Pag8", 5, "PEN3", "25"); // 25 - 30 paid = -5 -> credit 15
     assess(5);
     EXPECT_EQ(soldcalc(5, kIntravilan, "DATOR"), 0);
     EXPECT_EQ(soldcalc(5, kIntravilan, "MAJOR"), 0);
@@ -315,10 +320,11 @@ TEST_F(YearlyDebtsTest, RefusalsWriteNothingAndTheRunGoesOn)
     // 499,999.9995 -> 500,000 lei a shop, 1,000,000 lei together: more than SUMA2 holds.
     addTaxpayer(3, "12", "MARE SA", "JURIDICA");
     for (int64_t idclad : {33, 34})
-        db->exec("INSERT INTO Pag2 (IDGOS, IDCLAD, IDMANUAL, TIPC, ACTAGR, DATAEVAL, VALOAREN, DESTINATIE, ZONA, RANG, "
-                 "SUPRAFD, ANUL, DATAIN, DATAOUT) VALUES (3, ?, ?, 'N', 'NU', '2015-01-01', 9999999.99, 1, 'A', 0, 1000, "
-                 "2010, '2015-01-01', '1900-01-01')",
-                 {idclad, idclad});
+        db->exec(
+            "INSERT INTO Pag2 (IDGOS, IDCLAD, IDMANUAL, TIPC, ACTAGR, DATAEVAL, VALOAREN, DESTINATIE, ZONA, RANG, "
+            "SUPRAFD, ANUL, DATAIN, DATAOUT) VALUES (3, ?, ?, 'N', 'NU', '2015-01-01', 9999999.99, 1, 'A', 0, 1000, "
+            "2010, '2015-01-01', '1900-01-01')",
+            {idclad, idclad});
     setPage("Pag1", 3, "L1A", "1");
     addTaxpayer(4, "13", "VECIN");
     setPage("Pag1", 4, "L1A", "1");
@@ -417,14 +423,15 @@ TEST_F(YearlyDebtsTest, ManualRowsCountInTheBalancesButAreNeverTouched)
 {
     addReferenceTaxpayer();
     // A debit entered by hand in the building group (TIP "M") and one in a fee group.
-    db->exec("INSERT INTO Datorii (IDDAT, IDGOS, DINDATA, SATUL, ROL, GRUPA, DENUM, DOCJUS, SUMA, REST, REDUC, UM, CANT, "
-             "REDUCP, SCUTIT, TIP, SUMA2, RESTINI) VALUES (500, 1, '2024-03-01', 'DEALU', '7', ?, 'Cladiri', 'BD 4', 40, "
-             "0, 0, 'buc', 1, 0, 3, 'M', 40, 0)",
-             {kCladiri});
+    db->exec(
+        "INSERT INTO Datorii (IDDAT, IDGOS, DINDATA, SATUL, ROL, GRUPA, DENUM, DOCJUS, SUMA, REST, REDUC, UM, CANT, "
+        "REDUCP, SCUTIT, TIP, SUMA2, RESTINI) VALUES (500, 1, '2024-03-01', 'DEALU', '7', ?, 'Cladiri', 'BD 4', 40, "
+        "0, 0, 'buc', 1, 0, 3, 'M', 40, 0)",
+        {kCladiri});
     assess(1);
     EXPECT_EQ(scalar("SELECT SUMA FROM Datorii WHERE IDDAT = 500"), 40);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Datorii WHERE GRUPA = ? AND TIP = 'A'", {kCladiri}), 1);
-    EXPECT_EQ(soldcalc(1, kCladiri, "SUMA"), 300);    // 260 + 40
-    EXPECT_EQ(soldcalc(1, kCladiri, "REDUC"), 30);    // 10 % of 300
-    EXPECT_EQ(soldcalc(1, kCladiri, "SCUTIRE"), 3);   // the hand row's SCUTIT
+    EXPECT_EQ(soldcalc(1, kCladiri, "SUMA"), 300);  // 260 + 40
+    EXPECT_EQ(soldcalc(1, kCladiri, "REDUC"), 30);  // 10 % of 300
+    EXPECT_EQ(soldcalc(1, kCladiri, "SCUTIRE"), 3); // the hand row's SCUTIT
 }

@@ -59,8 +59,7 @@ protected:
     }
 
     // One document stored through the payment logic; its stored total.
-    int64_t pay(const char* user, int64_t idgos, const QDate& day,
-                std::vector<collections::TypedAmount> amounts,
+    int64_t pay(const char* user, int64_t idgos, const QDate& day, std::vector<collections::TypedAmount> amounts,
                 collections::DocumentKind kind = collections::DocumentKind::Receipt)
     {
         collections::PaymentRequest request;
@@ -68,8 +67,8 @@ protected:
         request.badge = "L-1";
         request.document = kind;
         request.typedNumber = 900;
-        const auto r = collections::Pay(*db, *counters, *settings, admin, nullptr, idgos, day, false, amounts,
-                                        request, 2024);
+        const auto r =
+            collections::Pay(*db, *counters, *settings, admin, nullptr, idgos, day, false, amounts, request, 2024);
         EXPECT_TRUE(r && r->outcome == collections::PaymentOutcome::Stored) << (r ? r->message.toStdString() : "");
         int64_t total = 0;
         if (r)

@@ -201,7 +201,8 @@ TEST_F(CashRegisterTest, TypedOperationsAreStoredModifiedAndDeletedInBothTables)
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString tsv = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(tsv.contains(odd)) << tsv.toStdString();
-    const auto stored = db->query("SELECT IDRC, DATAI, NR, DOCJUS, INCANUME, PLATIT, INCASAT FROM RegCasa ORDER BY IDRC");
+    const auto stored =
+        db->query("SELECT IDRC, DATAI, NR, DOCJUS, INCANUME, PLATIT, INCASAT FROM RegCasa ORDER BY IDRC");
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored.rows[0][1].toText(), "2024-03-15");
     EXPECT_EQ(stored.rows[0][2].toInt(), 12);
@@ -279,8 +280,8 @@ TEST(CashRegisterChecks, TheDateLiesInTheFiscalYear)
         QDate day;
         bool accepted;
     };
-    for (const Case& c : {Case{QDate(2024, 1, 1), true}, Case{QDate(2024, 12, 31), true}, Case{QDate(2023, 12, 31), false},
-                          Case{QDate(2026, 12, 13), false}, Case{QDate(), false}}) {
+    for (const Case& c : {Case{QDate(2024, 1, 1), true}, Case{QDate(2024, 12, 31), true},
+                          Case{QDate(2023, 12, 31), false}, Case{QDate(2026, 12, 13), false}, Case{QDate(), false}}) {
         OperationInput in = operation(c.day, 1, "Posta", OperationType::Plata, 10);
         const auto problem = CheckOperation(in, 2024);
         EXPECT_EQ(!problem, c.accepted) << c.day.toString().toStdString();
@@ -296,7 +297,8 @@ TEST_F(CashRegisterTest, AnOperationOutsideTheFiscalYearIsNotStored)
     CashRegister reg(*db, *counters, folders, 2024);
     ASSERT_TRUE(reg.Open());
     const int64_t id = reg.Add(operation(kDay, 3, "Posta", OperationType::Plata, 40), "ADMIN");
-    EXPECT_THROW(reg.Add(operation(QDate(2026, 12, 13), 4, "Posta", OperationType::Plata, 50), "ADMIN"), OperationRefused);
+    EXPECT_THROW(reg.Add(operation(QDate(2026, 12, 13), 4, "Posta", OperationType::Plata, 50), "ADMIN"),
+                 OperationRefused);
     EXPECT_THROW(reg.Modify(id, operation(QDate(2025, 1, 2), 3, "Posta", OperationType::Plata, 40)), OperationRefused);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM RegCasa").toInt(), 1);
     EXPECT_EQ(db->scalar("SELECT DATAI FROM RegCasa").toText(), base::FormatIsoDate(kDay).toStdString());

@@ -57,7 +57,7 @@ TEST_F(PeriodDialogsTest, ThePeriodIsCheckedOnTheFirstDate)
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {QDate(2024, 3, 5), QDate(2024, 3, 5), true},   // one day
+        {QDate(2024, 3, 5), QDate(2024, 3, 5), true}, // one day
         {QDate(2024, 1, 1), QDate(2024, 12, 31), true},
         {QDate(2024, 3, 6), QDate(2024, 3, 5), false},
         {QDate(2025, 1, 1), QDate(2024, 12, 31), false},
@@ -65,8 +65,9 @@ TEST_F(PeriodDialogsTest, ThePeriodIsCheckedOnTheFirstDate)
     for (const PeriodDialog& pd : periodDialogs()) {
         std::unique_ptr<SelectionDialog> d(pd.make());
         for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1 %2 - %3").arg(pd.name, c.from.toString("dd.MM.yyyy"),
-                                                           c.to.toString("dd.MM.yyyy")).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 %2 - %3")
+                             .arg(pd.name, c.from.toString("dd.MM.yyyy"), c.to.toString("dd.MM.yyyy"))
+                             .toStdString());
             scripted.clearRecords();
             bool stayedOpen = false;
             d->setDialogRunner(runner([&](QDialog& dlg) {
@@ -97,9 +98,9 @@ TEST_F(PeriodDialogsTest, EnterWalksTheFieldsAndTheLastOnePressesTheButtonEscAns
             afterFrom = dlg.focusWidget();
             pd.from(d.get())->setDate(QDate(2024, 5, 2));
             pd.to(d.get())->setDate(QDate(2024, 5, 1));
-            pressEnter(pd.to(d.get()));        // not yet the last field: only moves
+            pressEnter(pd.to(d.get())); // not yet the last field: only moves
             QWidget* last = dlg.focusWidget();
-            pressEnter(last);                   // the last field presses the button: refused
+            pressEnter(last); // the last field presses the button: refused
             EXPECT_TRUE(dlg.isVisible());
             pd.to(d.get())->setDate(QDate(2024, 5, 2));
             pressEnter(last);

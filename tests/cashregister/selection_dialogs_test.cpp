@@ -56,8 +56,8 @@ TEST_F(SelectionDialogsTest, RolRangeDialogChecksTheRangeAndKeepsItsChoices)
         const char* to;
         bool accepted;
     };
-    const std::vector<Case> cases = {{"0", "0", true}, {"5", "10", true}, {"7", "7", true}, {"10", "5", false},
-                                     {"1", "0", false}};
+    const std::vector<Case> cases = {
+        {"0", "0", true}, {"5", "10", true}, {"7", "7", true}, {"10", "5", false}, {"1", "0", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + ".." + c.to);
         scripted.clearRecords();
@@ -132,7 +132,7 @@ TEST_F(SelectionDialogsTest, NoticeSelectionChecksInOrderAndAnnouncesLongRuns)
         const char* amountFrom;
         const char* amountTo;
         bool inExcel;
-        int reply;  // 0: no question expected
+        int reply; // 0: no question expected
         bool accepted;
         QString balloon;
         QString question;
@@ -140,7 +140,8 @@ TEST_F(SelectionDialogsTest, NoticeSelectionChecksInOrderAndAnnouncesLongRuns)
     const QString twoMinutes = "Aceasta operatie poate dura cam 2 minute.\rContinuati ?";
     const std::vector<Case> cases = {
         {"plain", false, "1", "100", false, "0", "0", false, 0, true, "", ""},
-        {"no village", true, "1", "2", false, "0", "0", false, 0, false, "Localitatea: Nu aveti nici o localitate selectata!", ""},
+        {"no village", true, "1", "2", false, "0", "0", false, 0, false,
+         "Localitatea: Nu aveti nici o localitate selectata!", ""},
         {"range", false, "9", "8", false, "0", "0", false, 0, false, "DeLa: Interval incorect!", ""},
         {"fractions", false, "8.9", "8.2", false, "0", "0", false, 0, true, "", ""},
         {"band", false, "1", "2", true, "500", "100", false, 0, false, "SumaPana: Sume incorecte!", ""},
@@ -287,7 +288,7 @@ TEST_F(SelectionDialogsTest, DebitDocumentsAreSummedByKindAndNumber)
     d.setDialogRunner(runner([&](QDialog&) {
         EXPECT_EQ(d.windowTitle(), "Borderouri");
         EXPECT_EQ(d.model()->rowCount(), 4);
-        EXPECT_EQ(d.grid()->currentIndex().row(), 3); // on the last row
+        EXPECT_EQ(d.grid()->currentIndex().row(), 3);          // on the last row
         EXPECT_EQ(d.DataInceput()->date(), QDate(2024, 1, 1)); // the fiscal year's first day
         pressEnter(d.grid());
     }));

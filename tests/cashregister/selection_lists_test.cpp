@@ -84,13 +84,13 @@ TEST_F(SelectionListsTest, EnforcementAndFinesListsThroughTheirCommands)
                  "SELECT IDGOS, ?, ?, ?, ?, NUMEP, ROL FROM Gospodar WHERE IDGOS = ?",
                  {s.nr, s.day, s.anulat ? storage::Value(s.anulat) : storage::Value(), s.obs, s.id});
     }
-    for (auto [id, nr, day] : std::vector<std::tuple<int64_t, int64_t, const char*>>{{1, 21, "2024-03-01"},
-                                                                                      {2, 22, "2024-02-29"}})
+    for (auto [id, nr, day] :
+         std::vector<std::tuple<int64_t, int64_t, const char*>>{{1, 21, "2024-03-01"}, {2, 22, "2024-02-29"}})
         db->exec("INSERT INTO Instiintari (IDGOS, NR, DINDATA, NUMEP, ROL) "
                  "SELECT IDGOS, ?, ?, NUMEP, ROL FROM Gospodar WHERE IDGOS = ?",
                  {nr, day, id});
-    for (auto [id, nr, day] : std::vector<std::tuple<int64_t, int64_t, const char*>>{{1, 31, "2024-03-20"},
-                                                                                      {4, 32, "2024-03-20"}})
+    for (auto [id, nr, day] :
+         std::vector<std::tuple<int64_t, int64_t, const char*>>{{1, 31, "2024-03-20"}, {4, 32, "2024-03-20"}})
         db->exec("INSERT INTO Popriri (IDGOS, NRTITLU, DINDATA) VALUES (?, ?, ?)", {id, nr, day});
 
     // Debts: taxpayer, group, role, day, document, number, value of the year, arrears, still to pay.
@@ -108,7 +108,7 @@ TEST_F(SelectionListsTest, EnforcementAndFinesListsThroughTheirCommands)
              {3, "Amenzi", "7", "2024-01-15", "Dec. 48H", 57, 0, 150, 0, 150},
              {4, "Amenzi", "40", "2024-04-04", "PV 9/48", 58, 1000, 0, 1000, 0},
              {6, "Amenzi", "100", "2024-05-05", "PV 11", 59, 80, 0, 80, 0},
-             {1, "Amenzi", "12", "2024-02-11", "PV 124", 60, 0, 0, 0, 0},        // no value
+             {1, "Amenzi", "12", "2024-02-11", "PV 124", 60, 0, 0, 0, 0},       // no value
              {3, "Taxa pe pasune", "7", "2024-02-11", "48h", 61, 90, 0, 90, 0}, // another group
          })
         db->exec("INSERT INTO Datorii (IDGOS, GRUPA, ROL, DINDATA, DOCJUS, NR, SUMA2, RESTINI, SUMA, REST) "
@@ -160,7 +160,8 @@ TEST_F(SelectionListsTest, EnforcementAndFinesListsThroughTheirCommands)
     EXPECT_TRUE(scripted.messages().empty()) << scripted.messageTexts().join("|").toStdString();
     EXPECT_EQ(scripted.recordsOf(ui::ScriptedInteraction::What::Document).size(), 4u);
     // Work tables and template copies are gone.
-    EXPECT_TRUE(QDir(folders.temp).entryList(QDir::Files).isEmpty()) << QDir(folders.temp).entryList(QDir::Files).join(",").toStdString();
+    EXPECT_TRUE(QDir(folders.temp).entryList(QDir::Files).isEmpty())
+        << QDir(folders.temp).entryList(QDir::Files).join(",").toStdString();
 
     const auto tables = LibreOffice::instance().toCsv(paths);
     ASSERT_EQ(tables.size(), 4u);
@@ -191,12 +192,16 @@ TEST_F(SelectionListsTest, EnforcementAndFinesListsThroughTheirCommands)
     EXPECT_TRUE(toate.findRow("Lista Amenzi"));
     EXPECT_TRUE(toate.findRow("la data de " + QDate::currentDate().toString("dd.MM.yyyy")));
     EXPECT_EQ(cut(dataRows(toate, "TOTAL"), 12),
-              (std::vector<Row>{
-                  {"1", "ANDREI MARIA", "2800202123457", "DEALU MIC", "str. nr. 17", "3", "PV 7", "56", "01.03.2024", "600", "400", ""},
-                  {"2", "BARBU VASILE", "1650303123458", "VALEA MARE", "str.Morii nr. 2", "7", "Dec. 48H", "57", "15.01.2024", "150", "150", "X"},
-                  {"3", "POPESCU ION", "1700101123456", "VALEA MARE", "str.Principala nr. 5", "12", "PV 123 achitat in 48 h", "55", "10.02.2024", "200", "", "X"},
-                  {"4", "AGROMEC SRL", "12345674", "VALEA MARE", "str.Garii nr. 1", "40", "PV 9/48", "58", "04.04.2024", "1000", "1000", ""},
-                  {"5", "COSTIN ELENA", "2900404123459", "VALEA MARE", "str.Scolii nr. 9", "100", "PV 11", "59", "05.05.2024", "80", "80", ""}}));
+              (std::vector<Row>{{"1", "ANDREI MARIA", "2800202123457", "DEALU MIC", "str. nr. 17", "3", "PV 7", "56",
+                                 "01.03.2024", "600", "400", ""},
+                                {"2", "BARBU VASILE", "1650303123458", "VALEA MARE", "str.Morii nr. 2", "7", "Dec. 48H",
+                                 "57", "15.01.2024", "150", "150", "X"},
+                                {"3", "POPESCU ION", "1700101123456", "VALEA MARE", "str.Principala nr. 5", "12",
+                                 "PV 123 achitat in 48 h", "55", "10.02.2024", "200", "", "X"},
+                                {"4", "AGROMEC SRL", "12345674", "VALEA MARE", "str.Garii nr. 1", "40", "PV 9/48", "58",
+                                 "04.04.2024", "1000", "1000", ""},
+                                {"5", "COSTIN ELENA", "2900404123459", "VALEA MARE", "str.Scolii nr. 9", "100", "PV 11",
+                                 "59", "05.05.2024", "80", "80", ""}}));
     const int total = toate.findRow("TOTAL");
     EXPECT_EQ(toate.cell(total, 10), "2030");
     EXPECT_EQ(toate.cell(total, 11), "1630");
@@ -219,8 +224,13 @@ TEST(FinesListTexts, TitleAndTheFortyEightHourMark)
         const char* docjus;
         bool marked;
     };
-    for (const Case& c : std::vector<Case>{{"PV achitat in 48h", true}, {"pv 48 H", true}, {"48 h", true},
-                                           {"PV 48", false}, {"PV 4 8h", false}, {"", false}, {"48  h", false}})
+    for (const Case& c : std::vector<Case>{{"PV achitat in 48h", true},
+                                           {"pv 48 H", true},
+                                           {"48 h", true},
+                                           {"PV 48", false},
+                                           {"PV 4 8h", false},
+                                           {"", false},
+                                           {"48  h", false}})
         EXPECT_EQ(PaidWithin48Hours(c.docjus), c.marked) << c.docjus;
 }
 

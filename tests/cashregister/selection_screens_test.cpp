@@ -32,9 +32,10 @@ std::vector<std::pair<QWidget*, QRect>> shownFields(QWidget* dialog)
 {
     std::vector<std::pair<QWidget*, QRect>> out;
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
-        const bool field = qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w) || qobject_cast<QAbstractButton*>(w)
-            || (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget())
-                && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
+        const bool field = qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w) ||
+                           qobject_cast<QAbstractButton*>(w) ||
+                           (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+                            !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
         if (field && w->isVisible() && w->window() == dialog)
             out.emplace_back(w, QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()));
     }
@@ -67,7 +68,7 @@ TEST_F(SelectionScreensTest, DialogsLayOutTheirFieldsApart)
     rolf.prepare(*db, "Fisa contribuabil");
 
     const std::vector<std::pair<const char*, QWidget*>> dialogs = {
-        {"tfalegeperioada", &perioada}, {"tselperpf", &perPF},   {"tfalegerol", &rol},  {"tselectper", &selectPer},
+        {"tfalegeperioada", &perioada}, {"tselperpf", &perPF},  {"tfalegerol", &rol},  {"tselectper", &selectPer},
         {"taddlistdeinc", &listDeInc},  {"tbordselect", &bord}, {"tselgrupa", &grupa}, {"talegerolf", &rolf}};
     const QString screens = qEnvironmentVariable("LIRMA_SCREENS_DIR");
     for (const auto& [name, dialog] : dialogs) {

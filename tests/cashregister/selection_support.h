@@ -29,8 +29,7 @@ inline void pressEnter(QWidget* w) { pressKey(w, Qt::Key_Return); }
 
 // A runner that shows the dialog (so visibility counts as in a real run), starts from "not accepted",
 // does `steps` and hides it again.
-template <class F>
-std::function<int(QDialog&)> runner(F steps)
+template <class F> std::function<int(QDialog&)> runner(F steps)
 {
     return [steps](QDialog& d) {
         d.setResult(QDialog::Rejected);

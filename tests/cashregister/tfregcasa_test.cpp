@@ -333,9 +333,9 @@ TEST_F(TFRegCasaTest, WorkbooksHoldTheRegisterPaymentsAndServiceNote)
     const QString screens = qEnvironmentVariable("LIRMA_SCREENS_DIR");
     if (!screens.isEmpty()) {
         QDir().mkpath(screens);
-        EXPECT_TRUE(test::LibreOffice::instance().toPng(
-            made, {QDir(screens).filePath("regcasa_list.png"), QDir(screens).filePath("listplat_list.png"),
-                   QDir(screens).filePath("notaserv_list.png")}));
+        EXPECT_TRUE(test::LibreOffice::instance().toPng(made, {QDir(screens).filePath("regcasa_list.png"),
+                                                               QDir(screens).filePath("listplat_list.png"),
+                                                               QDir(screens).filePath("notaserv_list.png")}));
     }
     const auto sheets = test::LibreOffice::instance().toCsv(made);
     ASSERT_EQ(sheets.size(), 3u);

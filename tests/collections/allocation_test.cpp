@@ -19,8 +19,8 @@ namespace {
 const QString Cladiri = "Impozit pe cladiri";
 const QString Intravilan = "Impozit pe teren intravilan";
 
-SoldCalcRow Group(int64_t idres, const QString& grupa, int64_t suma, int64_t rest, int64_t reduc = 0,
-                  int64_t dator = 0, int64_t depoz = 0, int64_t major = 0)
+SoldCalcRow Group(int64_t idres, const QString& grupa, int64_t suma, int64_t rest, int64_t reduc = 0, int64_t dator = 0,
+                  int64_t depoz = 0, int64_t major = 0)
 {
     SoldCalcRow r;
     r.IDRES = idres;
@@ -231,7 +231,8 @@ TEST(Allocation, ReceiptBeforeTheFirstTermWithArrearsPenaltiesDiscountLevyAndDeb
     EXPECT_EQ(a.lines, expected);
 
     const GroupUpdate& g = groupOf(a, 1);
-    EXPECT_EQ(std::make_tuple(g.SUMA, g.REST, g.REDUC, g.DATOR, g.DEPOZ, g.MAJOR), std::make_tuple(200, 0, 20, 0, 0, 0));
+    EXPECT_EQ(std::make_tuple(g.SUMA, g.REST, g.REDUC, g.DATOR, g.DEPOZ, g.MAJOR),
+              std::make_tuple(200, 0, 20, 0, 0, 0));
     EXPECT_EQ(std::make_tuple(g.SUMA0, g.REST0, g.REDUC0, g.DATOR0, g.DEPOZ0, g.MAJOR0),
               std::make_tuple(200, 200, 20, 100, 0, 15));
     ASSERT_EQ(a.levies.size(), 1u);
@@ -286,50 +287,148 @@ TEST(Allocation, YearlyGroupCases)
     const QDate march15(2024, 3, 15), june15(2024, 6, 15), october15(2024, 10, 15);
     const std::vector<Case> cases{
         // One leu short of 180 before the term: no discount, all on the year. Left: 21 - 20 = 1.
-        {"one leu short", Group(1, Cladiri, 200, 200, 20), march15, 179,
-         {Line(Cladiri, "C", 0, 0, 0, 179, 0, 0)}, 21, 0, 0, 0, 1},
+        {"one leu short",
+         Group(1, Cladiri, 200, 200, 20),
+         march15,
+         179,
+         {Line(Cladiri, "C", 0, 0, 0, 179, 0, 0)},
+         21,
+         0,
+         0,
+         0,
+         1},
         // 200 before the term: 200 - 20 = 180 pays the year, 20 goes to the credit.
-        {"more than the total", Group(1, Cladiri, 200, 200, 20), march15, 200,
-         {Line(Cladiri, "C", 0, 0, 20, 200, 0, 20)}, 0, 0, 20, 0, -20},
+        {"more than the total",
+         Group(1, Cladiri, 200, 200, 20),
+         march15,
+         200,
+         {Line(Cladiri, "C", 0, 0, 20, 200, 0, 20)},
+         0,
+         0,
+         20,
+         0,
+         -20},
         // Arrears 100, carried 20, new 10 (100 x 10 %, December -> October), paid 65: q = 65 / 130 = 0.5.
-        {"arrears paid in part", Group(1, Cladiri, 0, 0, 0, 100, 0, 20), october15, 65,
-         {Line(Cladiri, "C", 50, 10, 0, 0, 5, 0)}, 0, 50, 0, 10, 65},
+        {"arrears paid in part",
+         Group(1, Cladiri, 0, 0, 0, 100, 0, 20),
+         october15,
+         65,
+         {Line(Cladiri, "C", 50, 10, 0, 0, 5, 0)},
+         0,
+         50,
+         0,
+         10,
+         65},
         // After the second term, 150 of 208: instalment 1 100 + 7 (7 months); then 43 of 100 + 1:
         // q = 43 / 101 = 0.4257, penalty round(0.4257) = 0, current 43. Left: 57 + 1 (57 x 1 %) = 58.
-        {"partial after the second term", Group(1, Cladiri, 200, 200), october15, 150,
-         {Line(Cladiri, "C", 0, 0, 0, 100, 7, 0), Line(Cladiri, "C", 0, 0, 0, 43, 0, 0)}, 57, 0, 0, 0, 58},
+        {"partial after the second term",
+         Group(1, Cladiri, 200, 200),
+         october15,
+         150,
+         {Line(Cladiri, "C", 0, 0, 0, 100, 7, 0), Line(Cladiri, "C", 0, 0, 0, 43, 0, 0)},
+         57,
+         0,
+         0,
+         0,
+         58},
         // Between the terms, 50 of 203 (unpaid1 100 three months late: 3): B = 103,
         // q = 50 / 103 = 0.4854, penalty round(1.4562) = 1, current 49. Left: 151 + 2 (51 x 3 % = 1.53) = 153.
-        {"partial between the terms", Group(1, Cladiri, 200, 200), june15, 50,
-         {Line(Cladiri, "C", 0, 0, 0, 49, 1, 0)}, 151, 0, 0, 0, 153},
+        {"partial between the terms",
+         Group(1, Cladiri, 200, 200),
+         june15,
+         50,
+         {Line(Cladiri, "C", 0, 0, 0, 49, 1, 0)},
+         151,
+         0,
+         0,
+         0,
+         153},
         // 120 >= B = 103: q = 1, the whole penalty 3 and 117 current. Left: 83 (all on the second instalment).
-        {"first instalment paid between the terms", Group(1, Cladiri, 200, 200), june15, 120,
-         {Line(Cladiri, "C", 0, 0, 0, 117, 3, 0)}, 83, 0, 0, 0, 83},
+        {"first instalment paid between the terms",
+         Group(1, Cladiri, 200, 200),
+         june15,
+         120,
+         {Line(Cladiri, "C", 0, 0, 0, 117, 3, 0)},
+         83,
+         0,
+         0,
+         0,
+         83},
         // A credit of 30 first pays 30 of the year (200 -> 170); after the second term unpaid1 70 with
         // 5 (70 x 7 % = 4.9), unpaid2 100 with 1: 176 in all.
-        {"credit and the year after the second term", Group(1, Cladiri, 200, 200, 0, 0, 30), october15, 176,
-         {Line(Cladiri, "C", 0, 0, 0, 70, 5, 0), Line(Cladiri, "C", 0, 0, 0, 100, 1, 0)}, 0, 0, 0, 0, 0},
+        {"credit and the year after the second term",
+         Group(1, Cladiri, 200, 200, 0, 0, 30),
+         october15,
+         176,
+         {Line(Cladiri, "C", 0, 0, 0, 70, 5, 0), Line(Cladiri, "C", 0, 0, 0, 100, 1, 0)},
+         0,
+         0,
+         0,
+         0,
+         0},
         // A credit of 120 against arrears 100 and carried 50: the arrears first, then 20 of the
         // penalties; 30 of them are left to pay, with nothing new (no arrears).
-        {"credit smaller than arrears and penalties", Group(1, Cladiri, 0, 0, 0, 100, 120, 50), october15, 30,
-         {Line(Cladiri, "C", 0, 30, 0, 0, 0, 0)}, 0, 0, 0, 0, 0},
+        {"credit smaller than arrears and penalties",
+         Group(1, Cladiri, 0, 0, 0, 100, 120, 50),
+         october15,
+         30,
+         {Line(Cladiri, "C", 0, 30, 0, 0, 0, 0)},
+         0,
+         0,
+         0,
+         0,
+         0},
         // No-penalty taxpayer: arrears 100 and the year 200, paid 300; carried 15 untouched.
-        {"no-penalty taxpayer", Group(1, Cladiri, 200, 200, 0, 100, 0, 15), october15, 300,
+        {"no-penalty taxpayer",
+         Group(1, Cladiri, 200, 200, 0, 100, 0, 15),
+         october15,
+         300,
          {Line(Cladiri, "C", 100, 0, 0, 0, 0, 0), Line(Cladiri, "C", 0, 0, 0, 100, 0, 0),
           Line(Cladiri, "C", 0, 0, 0, 100, 0, 0)},
-         0, 0, 0, 15, 0, true},
+         0,
+         0,
+         0,
+         15,
+         0,
+         true},
         // No-penalty taxpayer with a credit of 30: it pays 30 of the arrears only; 70 + 200 left
         // to pay, 50 paid goes to the arrears. Left 20 + 200.
-        {"no-penalty taxpayer with credit", Group(1, Cladiri, 200, 200, 0, 100, 30, 15), october15, 50,
-         {Line(Cladiri, "C", 50, 0, 0, 0, 0, 0)}, 200, 20, 0, 15, 220, true},
+        {"no-penalty taxpayer with credit",
+         Group(1, Cladiri, 200, 200, 0, 100, 30, 15),
+         october15,
+         50,
+         {Line(Cladiri, "C", 50, 0, 0, 0, 0, 0)},
+         200,
+         20,
+         0,
+         15,
+         220,
+         true},
         // No-penalty taxpayer, a leu on arrears of 30001: q = 1 / 30001 rounds to 0, which would put
         // the leu on a new penalty; it goes to the arrears.
-        {"no-penalty taxpayer, a leu on large arrears", Group(1, Cladiri, 0, 0, 0, 30001), october15, 1,
-         {Line(Cladiri, "C", 1, 0, 0, 0, 0, 0)}, 0, 30000, 0, 0, 30000, true},
+        {"no-penalty taxpayer, a leu on large arrears",
+         Group(1, Cladiri, 0, 0, 0, 30001),
+         october15,
+         1,
+         {Line(Cladiri, "C", 1, 0, 0, 0, 0, 0)},
+         0,
+         30000,
+         0,
+         0,
+         30000,
+         true},
         // Arrears 1 and carried 1, no new penalty (1 x 10 % = 0.1 -> 0), paid 1: q = 0.5 rounds both
         // shares up to 1, which would leave -1 of new penalty and pay 2 with 1; the carried share gives way.
-        {"shares rounded beyond the amount", Group(1, Cladiri, 0, 0, 0, 1, 0, 1), october15, 1,
-         {Line(Cladiri, "C", 1, 0, 0, 0, 0, 0)}, 0, 0, 0, 1, 1},
+        {"shares rounded beyond the amount",
+         Group(1, Cladiri, 0, 0, 0, 1, 0, 1),
+         october15,
+         1,
+         {Line(Cladiri, "C", 1, 0, 0, 0, 0, 0)},
+         0,
+         0,
+         0,
+         1,
+         1},
     };
     for (const Case& c : cases) {
         Window w;
@@ -567,8 +666,8 @@ TEST(Allocation, MergingAndNothingToOperate)
 // allocation and the balance split credit, arrears, penalties and instalments the same way.
 TEST(Allocation, CollectingTheTotalShownLeavesNothing)
 {
-    const std::vector<QDate> dates{{2024, 1, 20}, {2024, 3, 31}, {2024, 4, 1}, {2024, 6, 15}, {2024, 9, 30},
-                                   {2024, 10, 15}, {2024, 12, 31}};
+    const std::vector<QDate> dates{{2024, 1, 20}, {2024, 3, 31},  {2024, 4, 1},  {2024, 6, 15},
+                                   {2024, 9, 30}, {2024, 10, 15}, {2024, 12, 31}};
     int checked = 0;
     for (int64_t suma : {0, 49, 50, 201, 1001})
         for (int64_t restPart : {0, 1, 2}) // nothing, part, all of it unpaid
@@ -596,8 +695,8 @@ TEST(Allocation, CollectingTheTotalShownLeavesNothing)
                                             later.input.discountedGroups << l.GRUPA;
                                     const Balance left = later.after(*r.allocation);
                                     EXPECT_EQ(left.total, 0)
-                                        << "SUMA " << suma << " REST " << rest << " REDUC " << reduc << " DATOR " << dator
-                                        << " DEPOZ " << depoz << " MAJOR " << major << " on "
+                                        << "SUMA " << suma << " REST " << rest << " REDUC " << reduc << " DATOR "
+                                        << dator << " DEPOZ " << depoz << " MAJOR " << major << " on "
                                         << date.toString("dd.MM.yyyy").toStdString() << (noPenalties ? " NOTAX" : "")
                                         << ": paid " << total;
                                     // A no-penalty taxpayer's carried penalties stay as they were.

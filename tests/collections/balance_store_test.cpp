@@ -27,10 +27,7 @@ namespace {
 
 class BalanceStoreTest : public test::ProgramFolderFixture {
 protected:
-    void SetUp() override
-    {
-        OpenProgramFolder();
-    }
+    void SetUp() override { OpenProgramFolder(); }
     void TearDown() override { db.reset(); }
 
     void addTaxpayer(int64_t idgos, const char* tip, const char* notax)
@@ -64,7 +61,6 @@ protected:
                  "VALUES (?, ?, ?, 'AB', ?, ?, ?, 180, ?, 160, 'C')",
                  {idchit, idgos, idchit, idchit, datai, grupa, reducere});
     }
-
 };
 
 } // namespace
@@ -177,8 +173,7 @@ namespace {
 std::vector<std::string> readBack(const QString& path)
 {
     std::vector<std::string> rows;
-    const std::string cmd =
-        "/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" + path.toStdString() + "'";
+    const std::string cmd = "/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" + path.toStdString() + "'";
     const std::string out = lirma::test::CommandOutput(cmd);
     size_t start = 0;
     while (start < out.size()) {
@@ -216,14 +211,16 @@ TEST_F(BalanceStoreTest, WorkTablesHoldTheComputedRows)
 
         // Arrears 100 x 10 % = 10 + carried 15; unpaid1 100 x 7 % = 7, unpaid2 100 x 1 % = 1.
         EXPECT_EQ(readBack(impozitePath),
-                  std::vector<std::string>{"20\tImpozit pe cladiri\t200\t200\t20\t0\t100\t0\t15\tM\t200\t100\t33\t0\t0\t333\t0"});
+                  std::vector<std::string>{
+                      "20\tImpozit pe cladiri\t200\t200\t20\t0\t100\t0\t15\tM\t200\t100\t33\t0\t0\t333\t0"});
         EXPECT_EQ(readBack(QDir(folders.temp).filePath("Taxe0.dbf")),
                   std::vector<std::string>{
                       "31\tSalubritate\tSalubritate\tHCL 5\t17\tA\t120\t2024-01-01\t120\t30\t30\t0\t120\t30\t150\t0"});
         // 1000 x 5 % (May -> October) = 50.
-        EXPECT_EQ(readBack(QDir(folders.temp).filePath("Debite0.dbf")),
-                  std::vector<std::string>{"41\tImpozit pe teren intravilan\tBD\t3\tCumparare\tTeren arabil\t2024-03-15\t"
-                                           "2024-05-01\t1000\t1000\t50\t1050\t0"});
+        EXPECT_EQ(
+            readBack(QDir(folders.temp).filePath("Debite0.dbf")),
+            std::vector<std::string>{"41\tImpozit pe teren intravilan\tBD\t3\tCumparare\tTeren arabil\t2024-03-15\t"
+                                     "2024-05-01\t1000\t1000\t50\t1050\t0"});
         // The grids' footer through SQL.
         EXPECT_EQ(db->scalar("SELECT SUM(DEPLATA) FROM Impozite0").toInt() +
                       db->scalar("SELECT SUM(DEPLATA) FROM Taxe0").toInt() +

@@ -55,14 +55,12 @@ TEST(SplitInstalments, Cases)
         int64_t suma, rest, unpaid1, unpaid2;
     };
     const std::vector<Case> cases{
-        {101, 60, 9, 51},     // halves 50 + 51; 60 > 51: unpaid2 = 51, unpaid1 = 60 - 51 = 9
-        {101, 40, 0, 40},     // 51 >= 40: all of it on the second instalment
-        {50, 50, 25, 25},     // halves 25 + 25
+        {101, 60, 9, 51},       // halves 50 + 51; 60 > 51: unpaid2 = 51, unpaid1 = 60 - 51 = 9
+        {101, 40, 0, 40},       // 51 >= 40: all of it on the second instalment
+        {50, 50, 25, 25},       // halves 25 + 25
         {1001, 1001, 500, 501}, // the second gets the odd leu
-        {49, 49, 49, 0},      // under 50: all due at the first term
-        {49, 20, 20, 0},
-        {200, 0, 0, 0},
-        {200, -10, 0, -10},   // overpaid: 100 >= -10, unpaid2 = -10
+        {49, 49, 49, 0},        // under 50: all due at the first term
+        {49, 20, 20, 0},        {200, 0, 0, 0}, {200, -10, 0, -10}, // overpaid: 100 >= -10, unpaid2 = -10
     };
     for (const Case& c : cases) {
         const Instalments i = SplitInstalments(c.suma, c.rest);
@@ -106,76 +104,87 @@ TEST(ComputeBalance, YearlyTaxGroups)
          [](BalanceOptions& o, BalanceInput&) { o.discountUnder50 = true; }, 36, 0, 0, 4, 0, 36},
         // The discount of this group is already on a receipt of the year.
         {"discount already granted", Group(200, 200, 20), march15,
-         [](BalanceOptions&, BalanceInput& in) { in.discountedGroups << "Impozit pe cladiri"; }, 200, 0, 0, 0, 0,
-         200},
+         [](BalanceOptions&, BalanceInput& in) { in.discountedGroups << "Impozit pe cladiri"; }, 200, 0, 0, 0, 0, 200},
         {"another group's discount granted", Group(200, 200, 20), march15,
-         [](BalanceOptions&, BalanceInput& in) { in.discountedGroups << "Impozit pe teren intravilan"; }, 180, 0,
-         0, 20, 0, 180},
+         [](BalanceOptions&, BalanceInput& in) { in.discountedGroups << "Impozit pe teren intravilan"; }, 180, 0, 0, 20,
+         0, 180},
         // Notices compute without discounts: REDUC counts as 0.
-        {"discounts off", Group(200, 200, 20), march15,
-         [](BalanceOptions& o, BalanceInput&) { o.discounts = false; }, 200, 0, 0, 0, 0, 200},
+        {"discounts off", Group(200, 200, 20), march15, [](BalanceOptions& o, BalanceInput&) { o.discounts = false; },
+         200, 0, 0, 0, 0, 200},
         // Fully paid before the term: nothing to take the discount off.
         {"nothing left of the year", Group(200, 0, 20), march15, none, 0, 0, 0, 0, 0, 0},
         // An exemption: no current amount, no discount, no current-year penalty.
-        {"exemption", with(Group(200, 200, 20), [](SoldCalcRow& r) { r.SCUTIRE = 50; }), october15, none, 0, 0, 0,
-         0, 50, 0},
+        {"exemption", with(Group(200, 200, 20), [](SoldCalcRow& r) { r.SCUTIRE = 50; }), october15, none, 0, 0, 0, 0,
+         50, 0},
         // ... but arrears still count: 100 x 10 % (December 2023 -> October 2024) = 10.
-        {"exemption with arrears", with(Group(200, 200, 20), [](SoldCalcRow& r) {
-             r.SCUTIRE = 50;
-             r.DATOR = 100;
-         }),
+        {"exemption with arrears",
+         with(Group(200, 200, 20),
+              [](SoldCalcRow& r) {
+                  r.SCUTIRE = 50;
+                  r.DATOR = 100;
+              }),
          october15, none, 0, 100, 10, 0, 50, 110},
         // Arrears 100 less credit 30 = 70; 70 x 3 % (December -> March) = 2.1 -> 2; carried 15.
-        {"arrears with credit and carried penalties", with(Group(0, 0), [](SoldCalcRow& r) {
-             r.DATOR = 100;
-             r.DEPOZ = 30;
-             r.MAJOR = 15;
-         }),
+        {"arrears with credit and carried penalties",
+         with(Group(0, 0),
+              [](SoldCalcRow& r) {
+                  r.DATOR = 100;
+                  r.DEPOZ = 30;
+                  r.MAJOR = 15;
+              }),
          march15, none, 0, 70, 17, 0, 0, 87},
         // Credit larger than the arrears: RAM1 = 100 - 130 = -30, no arrears penalty.
-        {"credit above the arrears", with(Group(0, 0), [](SoldCalcRow& r) {
-             r.DATOR = 100;
-             r.DEPOZ = 130;
-         }),
+        {"credit above the arrears",
+         with(Group(0, 0),
+              [](SoldCalcRow& r) {
+                  r.DATOR = 100;
+                  r.DEPOZ = 130;
+              }),
          march15, none, 0, -30, 0, 0, 0, -30},
         // Credit without arrears before the term: RAM1 = -30; 200 - 20 - 30 = 150.
         {"credit, before the first term", with(Group(200, 200, 20), [](SoldCalcRow& r) { r.DEPOZ = 30; }), march15,
          none, 180, -30, 0, 20, 0, 150},
         // After the terms the credit pays the first instalment: (100 - 30) x 7 % = 4.9 -> 5;
         // unpaid2 100 x 1 % = 1. -30 + 200 + 6.
-        {"credit, after the second term", with(Group(200, 200, 20), [](SoldCalcRow& r) { r.DEPOZ = 30; }),
-         october15, none, 200, -30, 6, 0, 0, 176},
+        {"credit, after the second term", with(Group(200, 200, 20), [](SoldCalcRow& r) { r.DEPOZ = 30; }), october15,
+         none, 200, -30, 6, 0, 0, 176},
         // A credit of 130 covers unpaid1 and 30 of unpaid2: (-30 + 100) x 1 % = 0.7 -> 1. -130 + 200 + 1.
         {"credit above the first instalment", with(Group(200, 200, 20), [](SoldCalcRow& r) { r.DEPOZ = 130; }),
          october15, none, 200, -130, 1, 0, 0, 71},
         // A credit of 30 pays the carried penalties of 15 first, as a payment does; 15 is left for the
         // first instalment: (100 - 15) x 7 % = 5.95 -> 6; unpaid2 100 x 1 % = 1. -30 + 200 + 7 + 15.
-        {"credit, carried penalties and the year", with(Group(200, 200), [](SoldCalcRow& r) {
-             r.DEPOZ = 30;
-             r.MAJOR = 15;
-         }),
+        {"credit, carried penalties and the year",
+         with(Group(200, 200),
+              [](SoldCalcRow& r) {
+                  r.DEPOZ = 30;
+                  r.MAJOR = 15;
+              }),
          october15, none, 200, -30, 22, 0, 0, 192},
         // Between the terms only the first instalment is overdue: (100 - 130) < 0, nothing.
         {"credit between the terms", with(Group(200, 200, 20), [](SoldCalcRow& r) { r.DEPOZ = 130; }),
          QDate(2024, 6, 15), none, 200, -130, 0, 0, 0, 70},
         // A negative DEPOZ or DATOR is no credit and no arrears.
-        {"negative credit and arrears ignored", with(Group(0, 0), [](SoldCalcRow& r) {
-             r.DATOR = -20;
-             r.DEPOZ = -30;
-         }),
+        {"negative credit and arrears ignored",
+         with(Group(0, 0),
+              [](SoldCalcRow& r) {
+                  r.DATOR = -20;
+                  r.DEPOZ = -30;
+              }),
          october15, none, 0, 0, 0, 0, 0, 0},
         // No-penalty taxpayer: arrears 100 and the year 200, carried 15 not shown, no new penalty.
-        {"no-penalty taxpayer", with(Group(200, 200, 20), [](SoldCalcRow& r) {
-             r.DATOR = 100;
-             r.MAJOR = 15;
-         }),
+        {"no-penalty taxpayer",
+         with(Group(200, 200, 20),
+              [](SoldCalcRow& r) {
+                  r.DATOR = 100;
+                  r.MAJOR = 15;
+              }),
          october15, [](BalanceOptions& o, BalanceInput&) { o.noPenalties = true; }, 200, 100, 0, 0, 0, 300},
         // Arrears 100 x 12 % (December 2023 -> December 2024) = 12; 100 x 9 % = 9; 100 x 3 % = 3.
-        {"31 December", with(Group(200, 200), [](SoldCalcRow& r) { r.DATOR = 100; }), december31, none, 200, 100, 24,
-         0, 0, 324},
+        {"31 December", with(Group(200, 200), [](SoldCalcRow& r) { r.DATOR = 100; }), december31, none, 200, 100, 24, 0,
+         0, 324},
         // A date after the year counts as 31 December (unclamped it would be 14 + 11 + 5).
-        {"date after the year", with(Group(200, 200), [](SoldCalcRow& r) { r.DATOR = 100; }), QDate(2025, 2, 15),
-         none, 200, 100, 24, 0, 0, 324},
+        {"date after the year", with(Group(200, 200), [](SoldCalcRow& r) { r.DATOR = 100; }), QDate(2025, 2, 15), none,
+         200, 100, 24, 0, 0, 324},
     };
     for (const GroupCase& c : cases) {
         BalanceOptions o = Options();
@@ -271,12 +280,12 @@ TEST(ComputeBalance, LeviesAndSelectionOfRows)
     };
     BalanceInput in;
     in.datorii = {
-        levy(1, "Salubritate", 100, 50, 10), // 50 + 100 - 10 = 140
-        levy(2, "Iluminat", 0, 0, 0),         // nothing due: left out
-        levy(3, "Paza", 10, 0, 10),           // 10 + 0 - 10 = 0: left out
-        levy(4, "PSI", -20, 0, 0),            // overpaid: shown, -20
+        levy(1, "Salubritate", 100, 50, 10),      // 50 + 100 - 10 = 140
+        levy(2, "Iluminat", 0, 0, 0),             // nothing due: left out
+        levy(3, "Paza", 10, 0, 10),               // 10 + 0 - 10 = 0: left out
+        levy(4, "PSI", -20, 0, 0),                // overpaid: shown, -20
         levy(5, "Impozit pe cladiri", 300, 0, 0), // a yearly group is never a levy
-        levy(6, "Taxa pe pasune", 0, 75, 0),  // arrears only: 75
+        levy(6, "Taxa pe pasune", 0, 75, 0),      // arrears only: 75
     };
     in.debit = {Debit("Amenda", 0, QDate(2024, 5, 1)), Debit("Amenda", 400, QDate(2024, 5, 1))};
     in.soldCalc = {Group(200, 200, 20)};

@@ -111,7 +111,6 @@ protected:
         return collections::ReceiptCancellation(*db, *settings, log.get(), 2024);
     }
     static collections::Actor actor(const QString& name, core::Rank rank) { return {name, rank}; }
-
 };
 
 } // namespace lirma::test

@@ -29,17 +29,15 @@ protected:
     }
     DocumentResult cancel(int64_t idchit, const Actor& who, bool answer = true, ui::Progress* progress = nullptr)
     {
-        return cancellation().Cancel(idchit, who, [answer] { return answer; }, progress);
+        return cancellation().Cancel(
+            idchit, who, [answer] { return answer; }, progress);
     }
     bool marked(int64_t idchit)
     {
         return db->scalar("SELECT COUNT(*) FROM Chitante WHERE IDCHIT = ? AND PLATNUME = 'ANULAT'", {idchit}).toInt() >
                0;
     }
-    int64_t snapshotRows()
-    {
-        return count("UndelSold") + count("UndelDat") + count("UndelDebit") + count("UndelDupa");
-    }
+    int64_t snapshotRows() { return count("UndelSold") + count("UndelDat") + count("UndelDebit") + count("UndelDupa"); }
 };
 
 } // namespace
@@ -67,8 +65,9 @@ TEST_F(CancellationTest, CancellingAPaymentLeavesEveryTableAsBeforeIt)
     EXPECT_EQ(balances(), before);
     EXPECT_EQ(snapshotRows(), 0);
     EXPECT_EQ(identity(paid.IDCHIT), stored);
-    EXPECT_EQ(rows("SELECT DISTINCT PLATNUME, RESTANTA, MAJOREST, DEPOZIT, CURENT, MAJOR, REDUCERE, TOTAL FROM Chitante"),
-              (Rows{{"ANULAT", "0", "0", "0", "0", "0", "0", "0"}}));
+    EXPECT_EQ(
+        rows("SELECT DISTINCT PLATNUME, RESTANTA, MAJOREST, DEPOZIT, CURENT, MAJOR, REDUCERE, TOTAL FROM Chitante"),
+        (Rows{{"ANULAT", "0", "0", "0", "0", "0", "0", "0"}}));
     EXPECT_EQ(rows("SELECT IDCHIT, GRUPA, RESTANTA, MAJOREST, DEPOZIT, CURENT, MAJOR, REDUCERE, TOTAL, PLATNUME FROM "
                    "ChitAnul ORDER BY GRUPA"),
               storedLines);
@@ -88,7 +87,8 @@ TEST_F(CancellationTest, OnlyTheLastOperationCanBeCancelled)
     const PaymentResult a = pay({{Table::Taxe, 31, 50}, {Table::Impozite, 20, 120}});
     const Rows afterA = balances();
     const PaymentResult b = pay({{Table::Taxe, 31, 60}, {Table::Debite, 41, 400}});
-    ASSERT_TRUE(cancellation().Modify(b.IDCHIT, actor("ION", core::Rank::Operator), {QDate(2024, 3, 1), "AB", 8}).done());
+    ASSERT_TRUE(
+        cancellation().Modify(b.IDCHIT, actor("ION", core::Rank::Operator), {QDate(2024, 3, 1), "AB", 8}).done());
 
     const DocumentResult refused = cancel(a.IDCHIT, actor("ANA", core::Rank::Cashier));
     EXPECT_EQ(refused.outcome, DocumentOutcome::Refused);
@@ -119,28 +119,60 @@ TEST_F(CancellationTest, ChecksOfCancellation)
     };
     const auto nothing = [](int64_t) {};
     const std::vector<Case> cases = {
-        {"own receipt", nothing, {"ANA", core::Rank::Cashier}, true, DocumentOutcome::Done, canceltext::DoneTitle(),
-         canceltext::Done(), true},
-        {"another cashier's", nothing, {"DAN", core::Rank::Cashier}, true, DocumentOutcome::Refused,
-         canceltext::OtherCashierTitle(), canceltext::OtherCashier(), false},
-        {"operator of role on another's", nothing, {"ION", core::Rank::Operator}, true, DocumentOutcome::Done,
-         canceltext::DoneTitle(), canceltext::Done(), true},
+        {"own receipt",
+         nothing,
+         {"ANA", core::Rank::Cashier},
+         true,
+         DocumentOutcome::Done,
+         canceltext::DoneTitle(),
+         canceltext::Done(),
+         true},
+        {"another cashier's",
+         nothing,
+         {"DAN", core::Rank::Cashier},
+         true,
+         DocumentOutcome::Refused,
+         canceltext::OtherCashierTitle(),
+         canceltext::OtherCashier(),
+         false},
+        {"operator of role on another's",
+         nothing,
+         {"ION", core::Rank::Operator},
+         true,
+         DocumentOutcome::Done,
+         canceltext::DoneTitle(),
+         canceltext::Done(),
+         true},
         {"answered no", nothing, {"ADMIN", core::Rank::Admin}, false, DocumentOutcome::NotConfirmed, {}, {}, true},
         {"year locked",
          [this](int64_t) { ASSERT_TRUE(settings->write(db::keys::ADMINBLOCAT, "DA", "2024")); },
-         {"ADMIN", core::Rank::Admin}, true, DocumentOutcome::Refused, canceltext::ConfirmTitle(),
-         canceltext::YearLocked(2024), false},
+         {"ADMIN", core::Rank::Admin},
+         true,
+         DocumentOutcome::Refused,
+         canceltext::ConfirmTitle(),
+         canceltext::YearLocked(2024),
+         false},
         {"already cancelled",
-         [this](int64_t id) { ASSERT_TRUE(cancel(id, {"ADMIN", core::Rank::Admin}).done()); },
-         {"ADMIN", core::Rank::Admin}, true, DocumentOutcome::Refused, canceltext::ConfirmTitle(),
-         canceltext::AlreadyCancelled(), false},
+         [this](int64_t id) {
+             ASSERT_TRUE(cancel(id, {"ADMIN", core::Rank::Admin}).done());
+         },
+         {"ADMIN", core::Rank::Admin},
+         true,
+         DocumentOutcome::Refused,
+         canceltext::ConfirmTitle(),
+         canceltext::AlreadyCancelled(),
+         false},
         {"snapshots missing",
          [this](int64_t) {
              for (const char* table : {"UndelSold", "UndelDat", "UndelDebit"})
                  db->exec(std::string("DELETE FROM ") + table);
          },
-         {"ADMIN", core::Rank::Admin}, true, DocumentOutcome::Refused, canceltext::ConfirmTitle(),
-         canceltext::SnapshotsMissing(), true},
+         {"ADMIN", core::Rank::Admin},
+         true,
+         DocumentOutcome::Refused,
+         canceltext::ConfirmTitle(),
+         canceltext::SnapshotsMissing(),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

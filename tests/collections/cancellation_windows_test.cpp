@@ -253,8 +253,7 @@ TEST_F(CancellationWindowsTest, CancelledListAndItsPrintout)
     ASSERT_TRUE(c.Cancel(70, {"ANA", core::Rank::Cashier}, {}).done());
 
     ASSERT_TRUE(list.Prepare());
-    EXPECT_EQ(column(list.Documents(), 0),
-              (QStringList{"Chit.AB nr.7 / 15.03.2024", "Chit.AB nr.3 / 16.03.2024"}));
+    EXPECT_EQ(column(list.Documents(), 0), (QStringList{"Chit.AB nr.7 / 15.03.2024", "Chit.AB nr.3 / 16.03.2024"}));
     EXPECT_EQ(column(list.Documents(), 3), (QStringList{"250", "80"}));
     EXPECT_TRUE(list.ListeazaButton()->isEnabled());
     list.SelectDocument(a.IDCHIT);
@@ -274,10 +273,10 @@ TEST_F(CancellationWindowsTest, CancelledListAndItsPrintout)
     p.start("pdftotext", {"-layout", previews[0].path, "-"});
     ASSERT_TRUE(p.waitForFinished(-1));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString& s : {QString("Primaria VALEA MARE"), QString("Chitante anulate"),
-                             QString("Document justificativ"), QString("Chit.AB nr.7 / 15.03.2024"),
-                             QString("Chit.AB nr.3 / 16.03.2024"), QString("POP ION"), QString("Total"),
-                             QString("330"), QString("Pagina 1 din 1")})
+    for (const QString& s :
+         {QString("Primaria VALEA MARE"), QString("Chitante anulate"), QString("Document justificativ"),
+          QString("Chit.AB nr.7 / 15.03.2024"), QString("Chit.AB nr.3 / 16.03.2024"), QString("POP ION"),
+          QString("Total"), QString("330"), QString("Pagina 1 din 1")})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
     // One row per document, in the order the window shows them.
     EXPECT_LT(text.indexOf("nr.3 / 16.03.2024"), text.indexOf("nr.7 / 15.03.2024"));

@@ -30,7 +30,8 @@ protected:
         p.start(QStringLiteral(LIRMA_CLI_PATH),
                 {"--data", folders.data, "cancel", "--idchit", QString::number(idchit), "--user", user});
         EXPECT_TRUE(p.waitForFinished(-1));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 };
 

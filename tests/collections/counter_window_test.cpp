@@ -174,7 +174,7 @@ TEST_F(CounterWindowTest, ShowsTheTaxpayerAndTheBalanceAndRecomputesOnADateChang
     EXPECT_EQ(row(*w.taxeModel(), 0),
               (QStringList{"Salubritate", "HCL 5", "17", "01.01.2024", "30", "120", "0", "150", "0"}));
     EXPECT_EQ(row(*w.debiteModel(), 0), (QStringList{"Impozit pe teren intravilan", "BD", "3", "Cumparare",
-                                                      "15.03.2024", "1000", "1000", "0", "1000", "0"}));
+                                                     "15.03.2024", "1000", "1000", "0", "1000", "0"}));
     EXPECT_EQ(w.TotalDatorie()->text(), "1448");
     EXPECT_EQ(w.ValoareChitanta()->text(), "0");
 
@@ -245,8 +245,8 @@ TEST_F(CounterWindowTest, AmountCellsTakeOnlyAmounts)
     const int col = model->amountColumn();
     struct Case {
         const char* typed;
-        int64_t stored;     // ACHITAT afterwards
-        QString told;       // the balloon ("" for none)
+        int64_t stored; // ACHITAT afterwards
+        QString told;   // the balloon ("" for none)
     };
     const Case cases[] = {
         {"120", 120, {}},
@@ -254,7 +254,7 @@ TEST_F(CounterWindowTest, AmountCellsTakeOnlyAmounts)
         {"12,5", 125, ui::inputtext::NotAnAmount("12,", true)},
         {"1O0", 10, ui::inputtext::NotAnAmount("1O", true)},
         {"abc", 10, ui::inputtext::NotAnAmount("a", true)}, // nothing typed: the cell keeps its amount
-        {"-40", 298, {}},                                    // a negative amount on a tax becomes its total
+        {"-40", 298, {}},                                   // a negative amount on a tax becomes its total
     };
     for (const Case& c : cases) {
         si.clearRecords();
@@ -370,8 +370,8 @@ TEST_F(CounterWindowTest, PartialPaymentAfterTheSecondTermIsStoredRowByRow)
     // current 23. Both lines of the group merge into one.
     EXPECT_EQ(rows("SELECT IDCHIT, IDANUL, SERIA, NR, DATAI, GRUPA, DENUM, CODCLAS, PLATNUME, INCANUME, LEGITIMA, "
                    "RESTANTA, MAJOREST, DEPOZIT, CURENT, MAJOR, REDUCERE, TOTAL, TIP FROM Chitante"),
-              (Rows{{"90", "50", "AB", "7", "2024-10-15", "Impozit pe cladiri", "", "07022", "POP MARIA", "ANA",
-                     "L-17", "100", "15", "0", "23", "12", "0", "150", "C"}}));
+              (Rows{{"90", "50", "AB", "7", "2024-10-15", "Impozit pe cladiri", "", "07022", "POP MARIA", "ANA", "L-17",
+                     "100", "15", "0", "23", "12", "0", "150", "C"}}));
     EXPECT_EQ(rows("SELECT SUMA, REST, REDUC, DATOR, DEPOZ, MAJOR FROM SoldCalc WHERE IDRES = 20"),
               (Rows{{"200", "177", "20", "0", "0", "0"}}));
     EXPECT_EQ(rows("SELECT IDANUL, IDRES, SUMA, REST, REDUC, DATOR, DEPOZ, MAJOR FROM UndelSold"),
@@ -389,8 +389,7 @@ TEST_F(CounterWindowTest, PartialPaymentAfterTheSecondTermIsStoredRowByRow)
 
     // Recomputed: 177 unpaid is 77 of the first instalment (7% of 77 = 5.39) and 100 of the
     // second, late one month (1): penalties 6, total 183 for the group.
-    EXPECT_EQ(row(*w.impoziteModel(), 0),
-              (QStringList{"Impozit pe cladiri", "200", "0", "6", "177", "0", "183", "0"}));
+    EXPECT_EQ(row(*w.impoziteModel(), 0), (QStringList{"Impozit pe cladiri", "200", "0", "6", "177", "0", "183", "0"}));
     EXPECT_EQ(w.ValoareChitanta()->text(), "0");
 }
 
@@ -656,7 +655,8 @@ TEST_F(CounterWindowTest, AReceiptCancelledFromTheHistoryGivesTheBalanceBack)
     w.showReceiptHistory = [&](int64_t idgos) {
         asked = idgos;
         ReceiptCancellation cancellation(*db, *settings, log.get(), 2024);
-        const DocumentResult r = cancellation.Cancel(printed.at(0), Actor{"ANA", core::Rank::Cashier}, [] { return true; });
+        const DocumentResult r =
+            cancellation.Cancel(printed.at(0), Actor{"ANA", core::Rank::Cashier}, [] { return true; });
         return r.outcome == DocumentOutcome::Done;
     };
     w.Prepare(5);
@@ -689,7 +689,8 @@ TEST_F(CounterWindowTest, TheConfirmationWarnsWhenTheLinesOverflowThePrintedForm
         warning = d.findChild<QLabel*>("LinesWarning")->text();
     });
     EXPECT_FALSE(w.OperButClick()) << si.messageTexts().join("|").toStdString();
-    EXPECT_EQ(shown, 11u) << w.ValoareChitanta()->text().toStdString() << " " << si.messageTexts().join("|").toStdString();
+    EXPECT_EQ(shown, 11u) << w.ValoareChitanta()->text().toStdString() << " "
+                          << si.messageTexts().join("|").toStdString();
     EXPECT_EQ(warning, TooManyLinesWarning(11));
     EXPECT_FALSE(warning.isEmpty());
 }

@@ -58,7 +58,10 @@ TEST_F(DebtorListTest, ArrearsOfEachTaxpayer)
         {"reductions are not arrears", {}, {{40, 50, 0}}, 40},
         {"a levy whose reduction empties it does not show", {}, {{40, 40, 0}}, 0},
         {"levy arrears plus yearly arrears", {{"Impozit auto", 5, 0}}, {{40, 10, 0}, {25, 0, 0}}, 70},
-        {"over a million lei", {{"Impozit pe cladiri", 900000, 0}, {"Impozit auto", 850000, 0}}, {{300000, 0, 0}}, 2050000},
+        {"over a million lei",
+         {{"Impozit pe cladiri", 900000, 0}, {"Impozit auto", 850000, 0}},
+         {{300000, 0, 0}},
+         2050000},
         {"nothing at all", {}, {}, 0},
     };
     int64_t id = 1;
@@ -122,9 +125,9 @@ TEST_F(DebtorListTest, RegisterColumnsAndSortNumbersAreStored)
 TEST(DebtorSortNumber, WholeNumbersOnly)
 {
     const std::vector<std::pair<QString, int64_t>> cases = {
-        {"12", 12},   {" 101 ", 101}, {"0007", 7}, {"9999999999", 9999999999LL}, {"12345678901", 0},
-        {"5A", 0},    {"nr.5", 0},    {"", 0},     {"   ", 0},                    {"-3", 0},
-        {"1.5", 0},   {"1 2", 0},
+        {"12", 12},         {" 101 ", 101}, {"0007", 7}, {"9999999999", 9999999999LL},
+        {"12345678901", 0}, {"5A", 0},      {"nr.5", 0}, {"", 0},
+        {"   ", 0},         {"-3", 0},      {"1.5", 0},  {"1 2", 0},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(SortNumber(text), expected) << text.toStdString();
@@ -179,7 +182,13 @@ TEST_F(DebtorListTest, FiltersSearchTypedTextLiterally)
     };
     const std::vector<Case> cases = {
         {"nothing", {}, {1, 2, 3, 4, 5, 6, 7}},
-        {"any entries", F([](DebtorFilter& f) { f.village = db::AnyVillage(); f.street = db::AnyVillage(); f.type = search_texts::AnyType(); }), {1, 2, 3, 4, 5, 6, 7}},
+        {"any entries",
+         F([](DebtorFilter& f) {
+             f.village = db::AnyVillage();
+             f.street = db::AnyVillage();
+             f.type = search_texts::AnyType();
+         }),
+         {1, 2, 3, 4, 5, 6, 7}},
         {"name anywhere", F([](DebtorFilter& f) { f.name = "ION"; }), {1, 2}},
         {"name typed lower case", F([](DebtorFilter& f) { f.name = "vasile"; }), {2}},
         {"quote", F([](DebtorFilter& f) { f.name = "O'BRIEN"; }), {3}},
@@ -193,10 +202,22 @@ TEST_F(DebtorListTest, FiltersSearchTypedTextLiterally)
         {"village whatever its case", F([](DebtorFilter& f) { f.village = "VALEA MARE"; }), {1, 7}},
         {"street", F([](DebtorFilter& f) { f.street = "SCOLII"; }), {2, 4, 5, 6}},
         {"address anywhere", F([](DebtorFilter& f) { f.address = "5"; }), {1, 2, 3}},
-        {"address exact", F([](DebtorFilter& f) { f.address = "5"; f.exactAddress = true; }), {1}},
+        {"address exact",
+         F([](DebtorFilter& f) {
+             f.address = "5";
+             f.exactAddress = true;
+         }),
+         {1}},
         {"address underscore", F([](DebtorFilter& f) { f.address = "1_"; }), {4}},
         {"type", F([](DebtorFilter& f) { f.type = "JURIDICA"; }), {4, 5, 6}},
-        {"all together", F([](DebtorFilter& f) { f.street = "SCOLII"; f.type = "JURIDICA"; f.name = "SRL"; f.address = "BLOC"; }), {4, 5}},
+        {"all together",
+         F([](DebtorFilter& f) {
+             f.street = "SCOLII";
+             f.type = "JURIDICA";
+             f.name = "SRL";
+             f.address = "BLOC";
+         }),
+         {4, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -21,10 +21,7 @@ namespace lirma::test {
 
 class DebtorFolderTest : public test::ProgramFolderFixture {
 protected:
-    void SetUp() override
-    {
-        OpenProgramFolder();
-    }
+    void SetUp() override { OpenProgramFolder(); }
     void TearDown() override { db.reset(); }
 
     void addTaxpayer(int64_t idgos, const QString& satul, const QString& rol, const QString& numep,
@@ -49,10 +46,7 @@ protected:
                  {++nextRow, idgos, grupa, grupa, suma, rest, reduc, suma, rest});
     }
     // Work table files of the debtor list in the temporary folder.
-    QStringList listFiles() const
-    {
-        return QDir(folders.temp).entryList({QStringLiteral("Gospo*")}, QDir::Files);
-    }
+    QStringList listFiles() const { return QDir(folders.temp).entryList({QStringLiteral("Gospo*")}, QDir::Files); }
 
     ui::ScriptedInteraction ui;
     ui::ScopedInteraction scoped{ui};

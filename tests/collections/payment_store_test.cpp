@@ -106,7 +106,6 @@ protected:
         return Pay(*db, *counters, *settings, admin, log.get(), 5, QDate(2024, 3, 15), all, amounts, request, 2024,
                    std::move(hook));
     }
-
 };
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -128,12 +127,14 @@ TEST_F(PaymentStoreTest, ReceiptBeforeTheFirstTermStoresEverything)
     EXPECT_EQ(rows("SELECT IDCHIT, IDGOS, IDANUL, SERIA, NR, DATAI, GRUPA, DENUM, CODCLAS, PLATNUME, INCANUME, "
                    "LEGITIMA, TIPF, RESTANTA, MAJOREST, DEPOZIT, CURENT, MAJOR, REDUCERE, TOTAL, TIP "
                    "FROM Chitante ORDER BY DENUM"),
-              (Rows{{"90", "5", "50", "AB", "7", "2024-03-15", "Impozit pe cladiri", "", "07022", "POP ION", "ANA",
-                     "L-17", "F", "100", "15", "0", "200", "3", "20", "298", "C"},
-                    {"90", "5", "50", "AB", "7", "2024-03-15", "Impozit pe teren intravilan", "BD", "07023",
-                     "POP ION", "ANA", "L-17", "F", "0", "0", "0", "1000", "0", "0", "1000", "C"},
-                    {"90", "5", "50", "AB", "7", "2024-03-15", "Salubritate", "HCL 5", "07024", "POP ION", "ANA",
-                     "L-17", "F", "30", "0", "0", "120", "0", "0", "150", "C"}}));
+              (Rows{{"90", "5",     "50",      "AB",  "7",    "2024-03-15", "Impozit pe cladiri",
+                     "",   "07022", "POP ION", "ANA", "L-17", "F",          "100",
+                     "15", "0",     "200",     "3",   "20",   "298",        "C"},
+                    {"90", "5",     "50",      "AB",  "7",    "2024-03-15", "Impozit pe teren intravilan",
+                     "BD", "07023", "POP ION", "ANA", "L-17", "F",          "0",
+                     "0",  "0",     "1000",    "0",   "0",    "1000",       "C"},
+                    {"90",   "5", "50", "AB", "7", "2024-03-15", "Salubritate", "HCL 5", "07024", "POP ION", "ANA",
+                     "L-17", "F", "30", "0",  "0", "120",        "0",           "0",     "150",   "C"}}));
     EXPECT_EQ(rows("SELECT SUMA, REST, REDUC, DATOR, DEPOZ, MAJOR FROM SoldCalc WHERE IDRES = 20"),
               (Rows{{"200", "0", "20", "0", "0", "0"}}));
     EXPECT_EQ(rows("SELECT SUMA, REST FROM Datorii WHERE IDDAT = 31"), (Rows{{"0", "0"}}));
@@ -163,9 +164,9 @@ TEST_F(PaymentStoreTest, TransfersAndPaymentOrdersCarryTheTypedNumber)
 {
     struct Case {
         DocumentKind document;
-        int64_t suma;    // SUMA and REST of the group
-        int64_t credit;  // DEPOZ of the group
-        int64_t typed;   // amount typed on the group
+        int64_t suma;   // SUMA and REST of the group
+        int64_t credit; // DEPOZ of the group
+        int64_t typed;  // amount typed on the group
         QString series;
         QString tip;
     };
@@ -189,7 +190,7 @@ TEST_F(PaymentStoreTest, TransfersAndPaymentOrdersCarryTheTypedNumber)
         const Rows stored = rows("SELECT SERIA, NR, TOTAL, TIP FROM Chitante");
         ASSERT_EQ(stored.size(), 1u);
         EXPECT_EQ(stored[0], (std::vector<std::string>{c.series.toStdString(), "555", std::to_string(c.typed),
-                                                      c.tip.toStdString()}));
+                                                       c.tip.toStdString()}));
         // The receipt book is not touched.
         EXPECT_EQ(counters->PeekId("ANA", "CHIT"), "7");
     }
@@ -216,8 +217,10 @@ TEST_F(PaymentStoreTest, RefusalsStoreNothing)
         {[] {}, {}, texts::DuplicateReceipt("44")},
         {[&] { settings->WriteSetting("VARIABILE", "ANINCHIS", "2024"); }, {}, texts::YearClosed("2024")},
         {[&] { settings->WriteSetting("VARIABILE", "ANINCHIS", ""); }, noPayer, texts::NoPayer(), RefusedEntry::Payer},
-        {[&] { db->exec("DELETE FROM CodCL WHERE GRUPA = 'Salubritate'"); }, {},
-         texts::NoClassificationCode("Salubritate"), RefusedEntry::Line},
+        {[&] { db->exec("DELETE FROM CodCL WHERE GRUPA = 'Salubritate'"); },
+         {},
+         texts::NoClassificationCode("Salubritate"),
+         RefusedEntry::Line},
     };
     for (const Case& c : cases) {
         c.prepare();
@@ -298,7 +301,8 @@ TEST_F(PaymentStoreTest, RowsChangedSinceTheComputationStoreNothing)
     ASSERT_TRUE(calc);
     for (auto& row : calc->balance.impozite)
         row.ACHITAT = row.DEPLATA;
-    const AllocationResult a = AllocatePayment(calc->balance, PaymentOptions(calc->taxpayer, QDate(2024, 3, 15), admin, 2024));
+    const AllocationResult a =
+        AllocatePayment(calc->balance, PaymentOptions(calc->taxpayer, QDate(2024, 3, 15), admin, 2024));
     ASSERT_TRUE(a.allocation);
     const auto lines = MergeLines(FinalLines(a.allocation->lines, ClassificationCodes(*db, true), "AB", 7));
     // Another workstation takes 100 of the arrears meanwhile.
@@ -351,8 +355,8 @@ TEST_F(PaymentStoreTest, CommandLinePrintsTheStoredLines)
         return std::tuple{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                           QString::fromUtf8(p.readAllStandardError())};
     };
-    const auto [code, out, err] = run({"--idgos", "5", "--user", "ANA", "--date", "15.03.2024", "--row",
-                                       "IDDAT:31=150", "--row", "IDDEB:41=400"});
+    const auto [code, out, err] = run(
+        {"--idgos", "5", "--user", "ANA", "--date", "15.03.2024", "--row", "IDDAT:31=150", "--row", "IDDEB:41=400"});
     ASSERT_EQ(code, 0) << err.toStdString();
     const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
@@ -370,8 +374,8 @@ TEST_F(PaymentStoreTest, CommandLinePrintsTheStoredLines)
     EXPECT_EQ(err2, texts::NothingEntered() + "\n");
 
     // A document dated outside the fiscal year is refused too, and nothing is stored.
-    const auto [code3, out3, err3] = run({"--idgos", "5", "--user", "ANA", "--date", "13.12.2026", "--row",
-                                          "IDDEB:41=100"});
+    const auto [code3, out3, err3] =
+        run({"--idgos", "5", "--user", "ANA", "--date", "13.12.2026", "--row", "IDDEB:41=100"});
     EXPECT_EQ(code3, 2);
     EXPECT_TRUE(out3.isEmpty());
     EXPECT_EQ(err3, base::OutsideFiscalYearText(QDate(2026, 12, 13), 2024) + "\n");
@@ -443,9 +447,10 @@ TEST_F(PaymentStoreTest, TwoCashiersAtOnceOneRecomputes)
         db::Counters c(db::settingsPathIn(folders.data));
         auto calc = CalcOm(own, s, 5, QDate(2024, 3, 15), 2024);
         calc->balance.debite[0].ACHITAT = 100;
-        const AllocationResult a = AllocatePayment(calc->balance, PaymentOptions(calc->taxpayer, QDate(2024, 3, 15), admin, 2024));
-        const auto lines = MergeLines(FinalLines(a.allocation->lines, ClassificationCodes(own, true),
-                                                 s.read(db::keys::SERIA, user), 7));
+        const AllocationResult a =
+            AllocatePayment(calc->balance, PaymentOptions(calc->taxpayer, QDate(2024, 3, 15), admin, 2024));
+        const auto lines = MergeLines(
+            FinalLines(a.allocation->lines, ClassificationCodes(own, true), s.read(db::keys::SERIA, user), 7));
         if (readyOut >= 0) {
             char b = 1;
             if (write(readyOut, &b, 1) != 1 || read(readyIn, &b, 1) != 1)
@@ -487,8 +492,7 @@ TEST_F(PaymentStoreTest, TwoCashiersAtOnceOneRecomputes)
     EXPECT_EQ(rows("SELECT SUMAC FROM Debit"), (Rows{{"800"}}));
     EXPECT_EQ(rows("SELECT SERIA, NR, TOTAL FROM Chitante ORDER BY SERIA"),
               (Rows{{"AB", "7", "100"}, {"CD", "7", "100"}}));
-    EXPECT_EQ(rows("SELECT IDANUL, SUMAC FROM UndelDebit ORDER BY IDANUL"),
-              (Rows{{"50", "1000"}, {"51", "900"}}));
+    EXPECT_EQ(rows("SELECT IDANUL, SUMAC FROM UndelDebit ORDER BY IDANUL"), (Rows{{"50", "1000"}, {"51", "900"}}));
     EXPECT_EQ(rows("SELECT COUNT(DISTINCT IDCHIT) FROM Chitante"), (Rows{{"2"}}));
 }
 

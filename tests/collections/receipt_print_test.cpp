@@ -68,8 +68,8 @@ protected:
                      "'LUNA DE SUS', '1234', ?, ?, ?, 'POPESCU ION', ?, 'Principala', 'nr. 12', ?, 'POPESCU MARIA', "
                      "'ANA CASIER', 'L-17', ?, ?, ?, ?, ?, ?, ?, ?)",
                      {idchit, seria.toStdString(), r.grupa.toStdString(), r.denum.toStdString(),
-                      r.codclas.toStdString(), cnp.toStdString(), tipf.toStdString(), r.restanta, r.majorest,
-                      r.depozit, r.curent, r.major, r.reducere, total, tip.toStdString()});
+                      r.codclas.toStdString(), cnp.toStdString(), tipf.toStdString(), r.restanta, r.majorest, r.depozit,
+                      r.curent, r.major, r.reducere, total, tip.toStdString()});
         }
     }
 
@@ -258,8 +258,8 @@ TEST_F(ReceiptPrintTest, OnlyReceiptsAndCardPaymentsArePrinted)
         bool printed;
     };
     const std::vector<Case> cases{
-        {"C", "AB", true}, {"V", "CARD BANCA", true}, {"V", "O.P.", false}, {"V", "ONLINE", false},
-        {"N", "N.C.", false}, {"O", "O.P.", false},
+        {"C", "AB", true},      {"V", "CARD BANCA", true}, {"V", "O.P.", false},
+        {"V", "ONLINE", false}, {"N", "N.C.", false},      {"O", "O.P.", false},
     };
     int64_t id = 300;
     for (const Case& c : cases) {
@@ -319,25 +319,28 @@ TEST_F(ReceiptPrintTest, PrinterFailureIsTold)
 
 TEST_F(ReceiptPrintTest, PdfReceiptFromTheTemplate)
 {
-    store(90, {{"Impozit pe cladiri", "", "070201", 100, 15, 40, 200, 3, 20},
-               {"Salubritate", "HCL 5", "360250", 30, 0, 0, 120, 0, 0}},
+    store(90,
+          {{"Impozit pe cladiri", "", "070201", 100, 15, 40, 200, 3, 20},
+           {"Salubritate", "HCL 5", "360250", 30, 0, 0, 120, 0, 0}},
           "C", "AB", "J", "RO4305857");
     ASSERT_TRUE(settings->write(db::keys::FORMATPDF, "DA", "ANA"));
     ui::ScriptedInteraction scripted;
     ui::ScopedInteraction installed(scripted);
-    ASSERT_EQ(PrintReceipt(context(), 90), ReceiptPrintOutcome::PdfOpened) << scripted.messageTexts().join("|").toStdString();
+    ASSERT_EQ(PrintReceipt(context(), 90), ReceiptPrintOutcome::PdfOpened)
+        << scripted.messageTexts().join("|").toStdString();
     const auto opened = scripted.recordsOf(ui::ScriptedInteraction::What::Document);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].path.endsWith(".pdf"));
     EXPECT_TRUE(scripted.messages().empty());
     const QString flat = test::Squeezed(test::PdfText(opened[0].path));
-    for (const QString& expected : {QStringLiteral("Judetul Cluj"), QStringLiteral("POPESCU ION"),
-                                    QStringLiteral("POPESCU MARIA"), QStringLiteral("RO4305857"),
-                                    QStringLiteral("Impozit pe cladiri -"), QStringLiteral("Salubritate - HCL 5"),
-                                    QStringLiteral("360250"), QStringLiteral("488"), QStringLiteral("15.03.2024"),
-                                    QStringLiteral("L-17"), QStringLiteral("ANA CASIER"), QStringLiteral("PJ")})
+    for (const QString& expected :
+         {QStringLiteral("Judetul Cluj"), QStringLiteral("POPESCU ION"), QStringLiteral("POPESCU MARIA"),
+          QStringLiteral("RO4305857"), QStringLiteral("Impozit pe cladiri -"), QStringLiteral("Salubritate - HCL 5"),
+          QStringLiteral("360250"), QStringLiteral("488"), QStringLiteral("15.03.2024"), QStringLiteral("L-17"),
+          QStringLiteral("ANA CASIER"), QStringLiteral("PJ")})
         // The template spells the line placeholders in capitals, which the engine fills in capitals.
-        EXPECT_TRUE(flat.toUpper().contains(expected.toUpper())) << expected.toStdString() << "\n" << flat.toStdString();
+        EXPECT_TRUE(flat.toUpper().contains(expected.toUpper())) << expected.toStdString() << "\n"
+                                                                 << flat.toStdString();
     for (const auto& [key, value] : ReceiptPairs(*ReadReceipt(*db, 90), ReceiptIssuer::From(admin)))
         EXPECT_FALSE(flat.contains(key)) << key.toStdString() << " left unfilled";
     // The documentation's picture of the PDF receipt, when asked for.

@@ -167,9 +167,7 @@ TEST_F(SearchWindowTest, KeysChooseAndClose)
         {"keypad Enter in the name field", [](TAvansatSearch& w) { press(w.NumeEd(), Qt::Key_Enter); }},
         {"Enter in the role field", [](TAvansatSearch& w) { press(w.ROLEd(), Qt::Key_Return); }},
         {"the button", [](TAvansatSearch& w) { w.AlesBut()->click(); }},
-        {"a double-click", [](TAvansatSearch& w) {
-             emit w.Grid()->doubleClicked(w.Grid()->currentIndex());
-         }},
+        {"a double-click", [](TAvansatSearch& w) { emit w.Grid()->doubleClicked(w.Grid()->currentIndex()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

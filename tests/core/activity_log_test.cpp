@@ -40,8 +40,10 @@ std::vector<std::string> splitTabs(const std::string& line)
     std::vector<std::string> cells;
     std::string cell;
     std::istringstream in(line);
-    while (std::getline(in, cell, '\t')) cells.push_back(cell);
-    if (!line.empty() && line.back() == '\t') cells.emplace_back();
+    while (std::getline(in, cell, '\t'))
+        cells.push_back(cell);
+    if (!line.empty() && line.back() == '\t')
+        cells.emplace_back();
     return cells;
 }
 
@@ -53,11 +55,12 @@ struct Dump {
 
 Dump readWithDbfread(const QString& file)
 {
-    const std::string cmd = "/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" +
-                            QFile::encodeName(file).toStdString() + "'";
+    const std::string cmd =
+        "/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" + QFile::encodeName(file).toStdString() + "'";
     int status = 0;
     const std::string output = lirma::test::CommandOutput(cmd, &status);
-    if (status != 0) throw std::runtime_error("dbfread failed on: " + cmd);
+    if (status != 0)
+        throw std::runtime_error("dbfread failed on: " + cmd);
     Dump dump;
     std::istringstream lines(output);
     std::string line;
@@ -97,13 +100,20 @@ struct Workstation {
     explicit Workstation(const QString& dataFolder = {})
     {
         folders = Folders::ForProgram(dir.path());
-        if (!dataFolder.isEmpty()) folders.data = dataFolder;
+        if (!dataFolder.isEmpty())
+            folders.data = dataFolder;
         EXPECT_TRUE(folders.createMissing());
         data = std::make_unique<Database>(toPath(folders.data));
     }
 
-    ActivityLog::UserName userName() { return [this] { return user; }; }
-    ActivityLog::Clock clock() { return [this] { return now; }; }
+    ActivityLog::UserName userName()
+    {
+        return [this] { return user; };
+    }
+    ActivityLog::Clock clock()
+    {
+        return [this] { return now; };
+    }
     QString logFile(LogSource s) const
     {
         return (s == LogSource::General ? folders.data : folders.program) + QStringLiteral("/Log.dbf");
@@ -145,15 +155,29 @@ TEST_F(ActivityLogTest, RowsTakeTheirValuesFromTheCallTheClockAndTheLoginField)
     };
     const QString longAction = QStringLiteral("Anulat Chitanta ABC nr.123 / 05.03.2024 - ") + QString(100, u'X');
     const std::vector<Case> cases = {
-        {"login, empty role", QDateTime(QDate(2024, 1, 2), QTime(0, 0, 0)), "ADMIN", "", "Pornire program.",
+        {"login, empty role",
+         QDateTime(QDate(2024, 1, 2), QTime(0, 0, 0)),
+         "ADMIN",
+         "",
+         "Pornire program.",
          {QDate(2024, 1, 2), "00:00:00", "ADMIN", "", "Pornire program."}},
-        {"afternoon, a role and a receipt", QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), "CASIER 1", "4512",
-         "Operat Chitanta nr.77", {QDate(2024, 12, 31), "23:59:59", "CASIER 1", "4512", "Operat Chitanta nr.77"}},
-        {"texts cut to their columns", QDateTime(QDate(2024, 6, 30), QTime(14, 5, 9)),
-         "OPERATOR CU NUME FOARTE LUNG", "SAT NOU DE JOS", longAction,
+        {"afternoon, a role and a receipt",
+         QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)),
+         "CASIER 1",
+         "4512",
+         "Operat Chitanta nr.77",
+         {QDate(2024, 12, 31), "23:59:59", "CASIER 1", "4512", "Operat Chitanta nr.77"}},
+        {"texts cut to their columns",
+         QDateTime(QDate(2024, 6, 30), QTime(14, 5, 9)),
+         "OPERATOR CU NUME FOARTE LUNG",
+         "SAT NOU DE JOS",
+         longAction,
          {QDate(2024, 6, 30), "14:05:09", "OPERATOR CU NUME FOA", "SAT NOU D", longAction.left(120)}},
-        {"a name typed with letters of Romanian", QDateTime(QDate(2024, 2, 29), QTime(8, 30, 0)),
-         QStringLiteral("IONESCU \u0218TEFAN"), "X", "Preluare date din salvare RA2020.",
+        {"a name typed with letters of Romanian",
+         QDateTime(QDate(2024, 2, 29), QTime(8, 30, 0)),
+         QStringLiteral("IONESCU \u0218TEFAN"),
+         "X",
+         "Preluare date din salvare RA2020.",
          {QDate(2024, 2, 29), "08:30:00", QStringLiteral("IONESCU \u015ETEFAN"), "X",
           "Preluare date din salvare RA2020."}},
     };
@@ -195,7 +219,8 @@ TEST(ActivityLogWorkstations, GeneralHoldsEveryWorkstationAndEachComputerOnlyIts
 
     auto actions = [](const std::vector<LogEntry>& rows) {
         std::vector<QString> out;
-        for (const LogEntry& e : rows) out.push_back(e.user + u' ' + e.rol + u' ' + e.action);
+        for (const LogEntry& e : rows)
+            out.push_back(e.user + u' ' + e.rol + u' ' + e.action);
         return out;
     };
     const std::vector<QString> all = {"POPESCU 1 Adaugare Poprire", "IONESCU 2 Stergere Poprire",
@@ -204,8 +229,7 @@ TEST(ActivityLogWorkstations, GeneralHoldsEveryWorkstationAndEachComputerOnlyIts
     EXPECT_EQ(actions(secondLog.Read(LogSource::General)), all);
     EXPECT_EQ(actions(firstLog.Read(LogSource::ThisComputer)),
               (std::vector<QString>{"POPESCU 1 Adaugare Poprire", "POPESCU 3 Adaugat la plata"}));
-    EXPECT_EQ(actions(secondLog.Read(LogSource::ThisComputer)),
-              (std::vector<QString>{"IONESCU 2 Stergere Poprire"}));
+    EXPECT_EQ(actions(secondLog.Read(LogSource::ThisComputer)), (std::vector<QString>{"IONESCU 2 Stergere Poprire"}));
 }
 
 TEST_F(ActivityLogTest, ADeletedWorkstationLogIsMadeAgainAndTheGeneralOneKeepsItsRows)
@@ -253,8 +277,10 @@ TEST(ActivityLogFailure, AFailedWriteWarnsOnceNeverThrowsAndStillWritesTheOtherL
         ScriptedInteraction told;
         lirma::ui::ScopedInteraction scope{told};
         Workstation w;
-        if (c.general) breakLog(w.logFile(LogSource::General));
-        if (c.workstation) breakLog(w.logFile(LogSource::ThisComputer));
+        if (c.general)
+            breakLog(w.logFile(LogSource::General));
+        if (c.workstation)
+            breakLog(w.logFile(LogSource::ThisComputer));
         const QByteArray broken = readBytes(w.logFile(c.general ? LogSource::General : LogSource::ThisComputer));
         ActivityLog l(*w.data, w.folders, w.userName(), w.clock());
 
@@ -334,8 +360,7 @@ class RacedLog : public ActivityLog {
 public:
     RacedLog(Workstation& ws, Database& other, Database& otherOwn)
         : ActivityLog(*ws.data, ws.folders, ws.userName(), ws.clock()), other_(other), otherOwn_(otherOwn)
-    {
-    }
+    {}
     std::vector<LogSource> raced;
 
 protected:
@@ -399,4 +424,4 @@ TEST(TraceFile, StaysOffInThisEditionAndWritesTimedLinesWhenOn)
     EXPECT_EQ(readBytes(on.path()), QByteArray("07:08:09 : Start\n07:08:09 : Am operat tot.\n"));
 }
 
-}  // namespace
+} // namespace

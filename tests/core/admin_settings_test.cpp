@@ -82,11 +82,11 @@ TEST_F(AdminLoadTest, Fr12OverridesForm4AndFrcombOverridesBothUnknownNamesSkippe
         {"FR12", "EC1ZA", "60"},
         {"FORM4", "EC1ZB", "51"},
         {"FR12", "EC1ZC", "30"},
-        {"FORM4", "ec2za", "  25 "},    // names without regard to case, numbers trimmed
+        {"FORM4", "ec2za", "  25 "}, // names without regard to case, numbers trimmed
         {"FORM4", "NOSUCHFIELD", "9"},
-        {"ALTA", "EC2ZB", "99"},         // other owners are not read
+        {"ALTA", "EC2ZB", "99"}, // other owners are not read
         {"FORM4", "PrimariaLab", "COMUNA  X"},
-        {"FORM4", "TEZ2", "E"},          // kept although not an entry
+        {"FORM4", "TEZ2", "E"}, // kept although not an entry
         {"FORM4", "JudetulLab", "CLUJ"},
     });
     admin->Load(QString());
@@ -95,14 +95,14 @@ TEST_F(AdminLoadTest, Fr12OverridesForm4AndFrcombOverridesBothUnknownNamesSkippe
         const char* value;
     };
     for (const Case& c : std::vector<Case>{{"EC1ZA", "60"},
-                                          {"EC1ZB", "51"},
-                                          {"EC1ZC", "31"},
-                                          {"EC2ZA", "25"},
-                                          {"EC2ZB", "20"},
-                                          {"EC1ZD", "30"},
-                                          {"PrimariaLab", "COMUNA  X"},
-                                          {"TEZ2", "E"},
-                                          {"JudetulLab", "CLUJ"}})
+                                           {"EC1ZB", "51"},
+                                           {"EC1ZC", "31"},
+                                           {"EC2ZA", "25"},
+                                           {"EC2ZB", "20"},
+                                           {"EC1ZD", "30"},
+                                           {"PrimariaLab", "COMUNA  X"},
+                                           {"TEZ2", "E"},
+                                           {"JudetulLab", "CLUJ"}})
         EXPECT_EQ(values.text(c.name), c.value) << c.name;
     EXPECT_TRUE(values.entries("TEZ2").contains("E"));
 }
@@ -116,12 +116,18 @@ TEST_F(AdminLoadTest, NumbersOfTheSettingsFileWithTheirDefaults)
         const char* shown;
     };
     const std::vector<Case> cases = {
-        {"COTACNPF", "abc", "CotaCNPF", "0.4"}, {"COTACNPF", nullptr, "CotaCNPF", "0.4"},
-        {"COTACNPF", "0.50", "CotaCNPF", "0.5"}, {"COTACRPF", "", "CotaCRPF", "0.1"},
-        {"COTACRPF", " 0.15 ", "CotaCRPF", "0.15"}, {"COTACRPJ", "1,2", "CotaCRPJ", "0.1"},
-        {"COTACNPJ", "0.9", "CotaCNPJ", "0.9"}, {"REDC", "x", "RedC", "10"},
-        {"REDC", "5.0", "RedC", "5"}, {"RATAINF", nullptr, "RataInfE", "0"},
-        {"RATAINF", "13.80", "RataInfE", "13.8"}, {"MAJHCL", "abc", "MajHCL", "0"},
+        {"COTACNPF", "abc", "CotaCNPF", "0.4"},
+        {"COTACNPF", nullptr, "CotaCNPF", "0.4"},
+        {"COTACNPF", "0.50", "CotaCNPF", "0.5"},
+        {"COTACRPF", "", "CotaCRPF", "0.1"},
+        {"COTACRPF", " 0.15 ", "CotaCRPF", "0.15"},
+        {"COTACRPJ", "1,2", "CotaCRPJ", "0.1"},
+        {"COTACNPJ", "0.9", "CotaCNPJ", "0.9"},
+        {"REDC", "x", "RedC", "10"},
+        {"REDC", "5.0", "RedC", "5"},
+        {"RATAINF", nullptr, "RataInfE", "0"},
+        {"RATAINF", "13.80", "RataInfE", "13.8"},
+        {"MAJHCL", "abc", "MajHCL", "0"},
         {"MAJHCL", "20", "MajHCL", "20"},
     };
     for (const Case& c : cases) {
@@ -144,8 +150,8 @@ TEST_F(AdminLoadTest, EvalPJAniIsAWholeNumberOrTheFieldsValue)
         const char* ini; // nullptr: no row
         const char* shown;
     };
-    for (const Case& c : std::vector<Case>{{"7", "3", "7"}, {nullptr, "3", "3"}, {"x", "4", "4"},
-                                          {"2.5", nullptr, "5"}, {nullptr, nullptr, "5"}}) {
+    for (const Case& c : std::vector<Case>{
+             {"7", "3", "7"}, {nullptr, "3", "3"}, {"x", "4", "4"}, {"2.5", nullptr, "5"}, {nullptr, nullptr, "5"}}) {
         QFile::remove(QDir(data).filePath("Lirma.set"));
         if (c.ini)
             writeIni({{"FORM4", "EvalPJAni", c.ini}});
@@ -199,9 +205,9 @@ TEST_F(AdminLoadTest, InflationRateSwitchesResidentialIndexingOnOnce)
         bool checked;
     };
     for (const Case& c : std::vector<Case>{{"5", nullptr, "DA", true},
-                                          {"5", "NU", "NU", false},
-                                          {"0", nullptr, "", false},
-                                          {"abc", nullptr, "", false}}) {
+                                           {"5", "NU", "NU", false},
+                                           {"0", nullptr, "", false},
+                                           {"abc", nullptr, "", false}}) {
         SCOPED_TRACE(std::string(c.rate) + " " + (c.stored ? c.stored : "-"));
         QFile::remove(QDir(data).filePath("Lirma.set"));
         ASSERT_TRUE(settings->WriteSetting("SERVER", "RATAINF", c.rate));
@@ -248,9 +254,19 @@ TEST_F(AdminSaveTest, ChecksInTheirOrderWithTheirTexts)
     };
     using O = AdminSettings::SaveOutcome;
     const std::vector<Case> cases = {
-        {"CotaCRPF 0.3, DA", {{"CotaCRPF", "0.3"}}, {ui::ReplyDa}, {rateQuestion("CotaCRPF", "0.08", "0.2")}, {}, "",
+        {"CotaCRPF 0.3, DA",
+         {{"CotaCRPF", "0.3"}},
+         {ui::ReplyDa},
+         {rateQuestion("CotaCRPF", "0.08", "0.2")},
+         {},
+         "",
          O::Saved},
-        {"CotaCRPF 0.3, NU", {{"CotaCRPF", "0.3"}}, {ui::ReplyNu}, {rateQuestion("CotaCRPF", "0.08", "0.2")}, {}, "",
+        {"CotaCRPF 0.3, NU",
+         {{"CotaCRPF", "0.3"}},
+         {ui::ReplyNu},
+         {rateQuestion("CotaCRPF", "0.08", "0.2")},
+         {},
+         "",
          O::Stopped},
         {"two rates outside, asked in order",
          {{"CotaCNPJ", "0.1"}, {"CotaCNPF", "1.5"}},
@@ -259,11 +275,26 @@ TEST_F(AdminSaveTest, ChecksInTheirOrderWithTheirTexts)
          {},
          "",
          O::Saved},
-        {"second rate refused", {{"CotaCRPJ", "0.07"}, {"CotaCNPJ", "2"}}, {ui::ReplyDa, ui::ReplyNu},
-         {rateQuestion("CotaCRPJ", "0.08", "0.2"), rateQuestion("CotaCNPJ", "0.2", "1.3")}, {}, "", O::Stopped},
-        {"bounds are inside", {{"CotaCRPF", "0.08"}, {"CotaCNPF", "1.3"}, {"CotaCRPJ", "0.2"}, {"CotaCNPJ", "0.2"}},
-         {}, {}, {}, "", O::Saved},
-        {"empty rate is outside", {{"CotaCRPF", ""}}, {ui::ReplyNu}, {rateQuestion("CotaCRPF", "0.08", "0.2")}, {}, "",
+        {"second rate refused",
+         {{"CotaCRPJ", "0.07"}, {"CotaCNPJ", "2"}},
+         {ui::ReplyDa, ui::ReplyNu},
+         {rateQuestion("CotaCRPJ", "0.08", "0.2"), rateQuestion("CotaCNPJ", "0.2", "1.3")},
+         {},
+         "",
+         O::Stopped},
+        {"bounds are inside",
+         {{"CotaCRPF", "0.08"}, {"CotaCNPF", "1.3"}, {"CotaCRPJ", "0.2"}, {"CotaCNPJ", "0.2"}},
+         {},
+         {},
+         {},
+         "",
+         O::Saved},
+        {"empty rate is outside",
+         {{"CotaCRPF", ""}},
+         {ui::ReplyNu},
+         {rateQuestion("CotaCRPF", "0.08", "0.2")},
+         {},
+         "",
          O::Stopped},
         {"years 0.7", {{"EvalPJAni", "0.7"}}, {}, {}, "Numar ani incorect!", "EvalPJAni", O::Stopped},
         {"years empty", {{"EvalPJAni", ""}}, {}, {}, "Numar ani incorect!", "EvalPJAni", O::Stopped},
@@ -371,14 +402,22 @@ TEST_F(AdminSaveTest, WritesTheSettingsFileAndEveryIniRowAndLoadsBackTheSame)
         const char* key;
         const char* value;
     };
-    for (const Key& k : std::vector<Key>{{"SERVER", "PREVIEWL", "DA"},  {"SERVER", "BONIF50", "NU"},
-                                         {"SERVER", "REDUCERE_JURIDICE", "DA"}, {"ION", "FORMATPDF", "DA"},
-                                         {"ION", "INEXCEL", "NU"},      {"SERVER", "COTACRPF", "0.2"},
-                                         {"SERVER", "COTACNPF", "0.4"}, {"SERVER", "COTACRPJ", "0.1"},
-                                         {"SERVER", "COTACNPJ", "0.4"}, {"SERVER", "REDC", "5"},
-                                         {"SERVER", "RATAINF", "3"},    {"SERVER", "MAJHCL", "0"},
-                                         {"SERVER", "EvalPJAni", "5"},  {"CONST", "RATAINFPF", "NU"},
-                                         {"CONST", "RATAINFPFN", "NU"}, {"CONST", "RATAINFPJ", "DA"}})
+    for (const Key& k : std::vector<Key>{{"SERVER", "PREVIEWL", "DA"},
+                                         {"SERVER", "BONIF50", "NU"},
+                                         {"SERVER", "REDUCERE_JURIDICE", "DA"},
+                                         {"ION", "FORMATPDF", "DA"},
+                                         {"ION", "INEXCEL", "NU"},
+                                         {"SERVER", "COTACRPF", "0.2"},
+                                         {"SERVER", "COTACNPF", "0.4"},
+                                         {"SERVER", "COTACRPJ", "0.1"},
+                                         {"SERVER", "COTACNPJ", "0.4"},
+                                         {"SERVER", "REDC", "5"},
+                                         {"SERVER", "RATAINF", "3"},
+                                         {"SERVER", "MAJHCL", "0"},
+                                         {"SERVER", "EvalPJAni", "5"},
+                                         {"CONST", "RATAINFPF", "NU"},
+                                         {"CONST", "RATAINFPFN", "NU"},
+                                         {"CONST", "RATAINFPJ", "DA"}})
         EXPECT_EQ(setting(k.section, k.key), k.value) << k.key;
 
     db.reset();
@@ -509,14 +548,14 @@ TEST_F(AdminSaveTest, LevelsAreImportedFromAnotherDataFolderWhichStaysUntouched)
     EXPECT_EQ(scripted.messages().back().text, admintext::ImportDoneText(5, other));
 
     for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{{"EC1ZA", "45"},
-                                                                                    {"AUTO1", "100"},
-                                                                                    {"G1A", "500"},
-                                                                                    {"VN3", "75"},
-                                                                                    {"ERED", "7"},
-                                                                                    {"AUTO2", "33"},
-                                                                                    {"TEZ1", "A"},
-                                                                                    {"PrimariaLab", ""},
-                                                                                    {"CotaCRPF", "0.1"}})
+                                                                                      {"AUTO1", "100"},
+                                                                                      {"G1A", "500"},
+                                                                                      {"VN3", "75"},
+                                                                                      {"ERED", "7"},
+                                                                                      {"AUTO2", "33"},
+                                                                                      {"TEZ1", "A"},
+                                                                                      {"PrimariaLab", ""},
+                                                                                      {"CotaCRPF", "0.1"}})
         EXPECT_EQ(values.text(name), value) << name;
     // Still read-only: the import needs no unlocking.
     EXPECT_TRUE(values.isReadOnly("EC1ZA"));

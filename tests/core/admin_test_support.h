@@ -36,8 +36,8 @@ struct IniRow {
 // The rows of an Ini.dbf as dbfread reads them, in file order.
 inline std::vector<IniRow> ReadIniWithDbfread(const QString& path)
 {
-    const std::string out = runCommand("/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" +
-                                       path.toStdString() + "'");
+    const std::string out =
+        runCommand("/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" + path.toStdString() + "'");
     std::vector<IniRow> rows;
     size_t start = 0;
     while (start < out.size()) {
@@ -130,8 +130,5 @@ protected:
 
 // Readable QString values in failure messages.
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE

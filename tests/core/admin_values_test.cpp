@@ -17,10 +17,7 @@ using lirma::base::Decimal;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::parse(text);
-}
+Decimal dec(const char* text) { return *Decimal::parse(text); }
 
 } // namespace
 
@@ -95,14 +92,18 @@ TEST(AdminFields, DesignValues)
         const char* design;
     };
     const std::vector<Case> cases = {
-        {"EC1ZA", "40"}, {"EC1ZE", "30"}, {"EC2ZC", "18"}, {"EC3ZB", "42"},  {"EC4ZA", "0"},   {"EC5ZD", "34"},
-        {"EC7ZA", "13"}, {"EC7ZE", "6"},  {"EC8ZB", "22"}, {"EC11ZE", "0"},  {"ERED", "10"},   {"IIRED", "10"},
-        {"NumericEdit3", "10"}, {"RedC", "10"}, {"EvalPJAni", "5"}, {"CotaCRPF", "0.1"}, {"CotaCNPF", "0.4"},
-        {"CotaCRPJ", "0.1"}, {"CotaCNPJ", "0.4"}, {"MajHCL", "0"}, {"RataInfE", "0"}, {"TEZ1", "A"},
-        {"TEZ4", "D"}, {"TEZ5", "D"}, {"TER1", "I"}, {"TER2", "II"}, {"TER5", "IV"}, {"TIZ3", "C"}, {"TIZ6", "D"},
-        {"TIR1", "I"}, {"TIR3", "III"}, {"TIR4", "III"}, {"TIR6", "IV"}, {"ZonaImplicita", "A"},
-        {"RangImplicit", "IV"}, {"AUTO1", "0"}, {"G15B", "0"}, {"GC24A", "0"}, {"APA13", "0"}, {"IA86", "0"},
-        {"ICCF", "0"}, {"VN3", "0"}, {"Alte6", "0"}, {"PrimariaLab", ""}, {"JudetulLab", ""},
+        {"EC1ZA", "40"},        {"EC1ZE", "30"},        {"EC2ZC", "18"},        {"EC3ZB", "42"},
+        {"EC4ZA", "0"},         {"EC5ZD", "34"},        {"EC7ZA", "13"},        {"EC7ZE", "6"},
+        {"EC8ZB", "22"},        {"EC11ZE", "0"},        {"ERED", "10"},         {"IIRED", "10"},
+        {"NumericEdit3", "10"}, {"RedC", "10"},         {"EvalPJAni", "5"},     {"CotaCRPF", "0.1"},
+        {"CotaCNPF", "0.4"},    {"CotaCRPJ", "0.1"},    {"CotaCNPJ", "0.4"},    {"MajHCL", "0"},
+        {"RataInfE", "0"},      {"TEZ1", "A"},          {"TEZ4", "D"},          {"TEZ5", "D"},
+        {"TER1", "I"},          {"TER2", "II"},         {"TER5", "IV"},         {"TIZ3", "C"},
+        {"TIZ6", "D"},          {"TIR1", "I"},          {"TIR3", "III"},        {"TIR4", "III"},
+        {"TIR6", "IV"},         {"ZonaImplicita", "A"}, {"RangImplicit", "IV"}, {"AUTO1", "0"},
+        {"G15B", "0"},          {"GC24A", "0"},         {"APA13", "0"},         {"IA86", "0"},
+        {"ICCF", "0"},          {"VN3", "0"},           {"Alte6", "0"},         {"PrimariaLab", ""},
+        {"JudetulLab", ""},
     };
     AdminValues values;
     for (const Case& c : cases) {
@@ -241,7 +242,6 @@ TEST(AdminValues, BoundWidgetsShowAndFeedTheStore)
     EXPECT_EQ(combo.count(), RankNumerals().size());
     EXPECT_FALSE(box.isChecked());
 }
-
 
 TEST(CumulatedInflation, CompoundsTheRatesOfTheLastFiveYearsAtMost)
 {

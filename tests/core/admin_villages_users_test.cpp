@@ -89,7 +89,7 @@ TEST_F(VillagesTest, LocalityIsCleanedAndMustBeNewAndNotEmpty)
     };
     const std::vector<Case> cases = {
         {"  VALEA   MARE ", std::nullopt, "Localitatea specificat exista deja!", "VALEA MARE"},
-        {"VALEA MARE", vale, "", "VALEA MARE"},     // the row being modified does not count
+        {"VALEA MARE", vale, "", "VALEA MARE"}, // the row being modified does not count
         {"VALEA  MARE", sat, "Localitatea specificat exista deja!", "VALEA MARE"},
         {"VALEA MARE 2", std::nullopt, "", "VALEA MARE 2"},
         {"   ", std::nullopt, "Nu ati specificat localitatea!", ""},

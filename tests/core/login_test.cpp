@@ -27,8 +27,8 @@ using ui::ScriptedInteraction;
 namespace {
 
 // One 100-byte record laid out by hand: length byte + text at 0, 33 and 67, rank at 66.
-std::string rec(const std::string& name, const std::string& password, int rank,
-                const std::string& legit, char fill = '#')
+std::string rec(const std::string& name, const std::string& password, int rank, const std::string& legit,
+                char fill = '#')
 {
     std::string r(100, fill);
     auto put = [&](size_t offset, const std::string& text) {
@@ -56,8 +56,8 @@ void writeBytes(const fs::path& p, const std::string& bytes)
     out << bytes;
 }
 
-const std::string kUsers = rec("ADMIN", "123", 0, "") + rec("ION POP", "P1", 1, "L1")
-    + rec("ANA", "", 2, "CAS") + rec("DUBLU", "D", 1, "PRIMUL") + rec("DUBLU", "D", 2, "AL DOILEA");
+const std::string kUsers = rec("ADMIN", "123", 0, "") + rec("ION POP", "P1", 1, "L1") + rec("ANA", "", 2, "CAS") +
+                           rec("DUBLU", "D", 1, "PRIMUL") + rec("DUBLU", "D", 2, "AL DOILEA");
 
 class LoginTest : public ::testing::Test {
 protected:
@@ -101,24 +101,56 @@ TEST_F(LoginTest, LookupCases)
         {"password of another user", kUsers, "ION POP", "123", O::Refused, Rank::Unknown, "", "ION POP", {}},
         {"unknown user", kUsers, "VASILE", "P1", O::Refused, Rank::Unknown, "", "VASILE", {}},
         {"prefix of a name", kUsers, "ION", "P1", O::Refused, Rank::Unknown, "", "ION", {}},
-        {"name typed in lower case with spaces", kUsers, "  ion   pop ", "P1", O::LoggedIn,
-         Rank::Operator, "L1", "ION POP", {}},
+        {"name typed in lower case with spaces",
+         kUsers,
+         "  ion   pop ",
+         "P1",
+         O::LoggedIn,
+         Rank::Operator,
+         "L1",
+         "ION POP",
+         {}},
         {"empty password", kUsers, "ANA", "", O::LoggedIn, Rank::Cashier, "CAS", "ANA", {}},
         {"administrator", kUsers, "ADMIN", "123", O::LoggedIn, Rank::Admin, "", "ADMIN", {}},
-        {"empty name never matches", rec("", "", 0, "") + kUsers, "", "", O::Refused, Rank::Unknown,
-         "", "", {}},
-        {"the last match wins", kUsers, "DUBLU", "D", O::LoggedIn, Rank::Cashier, "AL DOILEA",
-         "DUBLU", {}},
-        {"torn last record never matches", kUsers + rec("TORN", "T", 0, "").substr(0, 60), torn, "T",
-         O::Refused, Rank::Unknown, "", torn, {}},
-        {"users before a torn record still log in", kUsers + rec("TORN", "T", 0, "").substr(0, 60),
-         "ANA", "", O::LoggedIn, Rank::Cashier, "CAS", "ANA", {}},
-        {"a damaged record never matches", kUsers + damaged, "BOB", "B", O::Refused, Rank::Unknown,
-         "", "BOB", {}},
-        {"first start logs in the administrator whatever was typed", std::nullopt, "ION POP", "X",
-         O::LoggedIn, Rank::Admin, "", "ADMIN", {"PRIMA PORNIRE"}},
-        {"an empty file is a first start", std::string(), "ADMIN", "", O::LoggedIn, Rank::Admin, "",
-         "ADMIN", {"PRIMA PORNIRE"}},
+        {"empty name never matches", rec("", "", 0, "") + kUsers, "", "", O::Refused, Rank::Unknown, "", "", {}},
+        {"the last match wins", kUsers, "DUBLU", "D", O::LoggedIn, Rank::Cashier, "AL DOILEA", "DUBLU", {}},
+        {"torn last record never matches",
+         kUsers + rec("TORN", "T", 0, "").substr(0, 60),
+         torn,
+         "T",
+         O::Refused,
+         Rank::Unknown,
+         "",
+         torn,
+         {}},
+        {"users before a torn record still log in",
+         kUsers + rec("TORN", "T", 0, "").substr(0, 60),
+         "ANA",
+         "",
+         O::LoggedIn,
+         Rank::Cashier,
+         "CAS",
+         "ANA",
+         {}},
+        {"a damaged record never matches", kUsers + damaged, "BOB", "B", O::Refused, Rank::Unknown, "", "BOB", {}},
+        {"first start logs in the administrator whatever was typed",
+         std::nullopt,
+         "ION POP",
+         "X",
+         O::LoggedIn,
+         Rank::Admin,
+         "",
+         "ADMIN",
+         {"PRIMA PORNIRE"}},
+        {"an empty file is a first start",
+         std::string(),
+         "ADMIN",
+         "",
+         O::LoggedIn,
+         Rank::Admin,
+         "",
+         "ADMIN",
+         {"PRIMA PORNIRE"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -158,16 +190,15 @@ TEST_F(LoginTest, FirstStartTellsTheDefaultPasswordOnceAndStoresOneRecord)
     EXPECT_EQ(m.kind, ui::KindInformatie);
     EXPECT_EQ(m.buttons, ui::BtnOk);
     EXPECT_TRUE(m.text.contains("ADMIN"));
-    EXPECT_TRUE(m.text.contains(QString::fromLatin1(core::kDefaultAdminPassword.data(),
-                                                    qsizetype(core::kDefaultAdminPassword.size()))));
+    EXPECT_TRUE(m.text.contains(
+        QString::fromLatin1(core::kDefaultAdminPassword.data(), qsizetype(core::kDefaultAdminPassword.size()))));
     EXPECT_TRUE(m.text.contains("Utilitare > Contul meu"));
     // The default password is three digits, as the administrator is told.
     EXPECT_EQ(core::kDefaultAdminPassword.size(), 3u);
     EXPECT_TRUE(std::all_of(core::kDefaultAdminPassword.begin(), core::kDefaultAdminPassword.end(),
                             [](char c) { return c >= '0' && c <= '9'; }));
     EXPECT_EQ(core::CurrentUser().password.toStdString(), core::kDefaultAdminPassword);
-    EXPECT_EQ(readBytes(usersFile()),
-              rec("ADMIN", std::string(core::kDefaultAdminPassword), 0, "", '\0'));
+    EXPECT_EQ(readBytes(usersFile()), rec("ADMIN", std::string(core::kDefaultAdminPassword), 0, "", '\0'));
 
     // The next login finds the file: no second message, the typed credentials count.
     said_.clearRecords();
@@ -247,22 +278,14 @@ TEST(Ranks, WhoSeesAndRunsEachGate)
         bool shows, runs;
     };
     const std::vector<Case> cases = {
-        {Gate::Everyone, Rank::Admin, true, true},
-        {Gate::Everyone, Rank::Operator, true, true},
-        {Gate::Everyone, Rank::Cashier, true, true},
-        {Gate::Everyone, Rank::Unknown, false, false},
-        {Gate::NotCashier, Rank::Admin, true, true},
-        {Gate::NotCashier, Rank::Operator, true, true},
-        {Gate::NotCashier, Rank::Cashier, false, false},
-        {Gate::NotCashier, Rank::Unknown, false, false},
-        {Gate::AdminOnly, Rank::Admin, true, true},
-        {Gate::AdminOnly, Rank::Operator, false, false},
-        {Gate::AdminOnly, Rank::Cashier, false, false},
-        {Gate::AdminOnly, Rank::Unknown, false, false},
-        {Gate::AdminAction, Rank::Admin, true, true},
-        {Gate::AdminAction, Rank::Operator, true, false},
-        {Gate::AdminAction, Rank::Cashier, false, false},
-        {Gate::AdminAction, Rank::Unknown, false, false},
+        {Gate::Everyone, Rank::Admin, true, true},        {Gate::Everyone, Rank::Operator, true, true},
+        {Gate::Everyone, Rank::Cashier, true, true},      {Gate::Everyone, Rank::Unknown, false, false},
+        {Gate::NotCashier, Rank::Admin, true, true},      {Gate::NotCashier, Rank::Operator, true, true},
+        {Gate::NotCashier, Rank::Cashier, false, false},  {Gate::NotCashier, Rank::Unknown, false, false},
+        {Gate::AdminOnly, Rank::Admin, true, true},       {Gate::AdminOnly, Rank::Operator, false, false},
+        {Gate::AdminOnly, Rank::Cashier, false, false},   {Gate::AdminOnly, Rank::Unknown, false, false},
+        {Gate::AdminAction, Rank::Admin, true, true},     {Gate::AdminAction, Rank::Operator, true, false},
+        {Gate::AdminAction, Rank::Cashier, false, false}, {Gate::AdminAction, Rank::Unknown, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "gate " << int(c.gate) << " rank " << int(c.rank));
@@ -342,11 +365,8 @@ TEST(OwnAccount, PasswordCheck)
         QString password, verify;
         bool ok;
     };
-    for (const Case& c : std::vector<Case>{{"ABC", "ABC", true},
-                                           {"", "", false},
-                                           {"ABC", "ABD", false},
-                                           {"ABC", "", false},
-                                           {"", "ABC", false}}) {
+    for (const Case& c : std::vector<Case>{
+             {"ABC", "ABC", true}, {"", "", false}, {"ABC", "ABD", false}, {"ABC", "", false}, {"", "ABC", false}}) {
         SCOPED_TRACE((c.password + "/" + c.verify).toStdString());
         EXPECT_EQ(core::CheckNewPassword(c.password, c.verify), c.ok ? QString() : problem);
     }

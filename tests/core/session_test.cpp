@@ -72,8 +72,9 @@ TEST(Session, TheClockIsTheSessions)
         QDate proposed;
     };
     const int year = session.fiscalYear();
-    for (const Case& c : {Case{QDate(year, 3, 15), QDate(year, 3, 15)}, Case{QDate(year + 2, 12, 13), QDate(year, 12, 31)},
-                          Case{QDate(year, 12, 31), QDate(year, 12, 31)}}) {
+    for (const Case& c :
+         {Case{QDate(year, 3, 15), QDate(year, 3, 15)}, Case{QDate(year + 2, 12, 13), QDate(year, 12, 31)},
+          Case{QDate(year, 12, 31), QDate(year, 12, 31)}}) {
         session.setToday(c.today);
         EXPECT_EQ(session.today(), c.today);
         EXPECT_EQ(session.now().date(), c.today);

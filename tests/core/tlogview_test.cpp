@@ -106,7 +106,8 @@ TEST_F(TLogViewTest, FillsItsGridFromTheChosenLogInTheOrderOfWriting)
         QApplication::processEvents();
         QTableView* grid = view.grid();
         ASSERT_EQ(grid->model()->rowCount(), int(c.rows.size()));
-        for (int r = 0; r < int(c.rows.size()); ++r) EXPECT_EQ(rowTexts(*grid, r), c.rows[size_t(r)]);
+        for (int r = 0; r < int(c.rows.size()); ++r)
+            EXPECT_EQ(rowTexts(*grid, r), c.rows[size_t(r)]);
         // Every row is laid out in the grid, not merely held by the model.
         EXPECT_GT(grid->rowViewportPosition(int(c.rows.size()) - 1), grid->rowViewportPosition(0));
         EXPECT_EQ(grid->currentIndex().row(), 0);
@@ -137,7 +138,8 @@ TEST_F(TLogViewTest, TheGridIsReadOnlyUnderATwoRowHeader)
     for (int c = 0; c < LogTableModel::ColumnCount; ++c) {
         const auto* band = header->bandOf(c);
         EXPECT_EQ(band != nullptr, c < 2) << c;
-        if (band) EXPECT_EQ(band->title, "Data si ora");
+        if (band)
+            EXPECT_EQ(band->title, "Data si ora");
     }
     const QRect band = header->bandRect(*header->bandOf(0));
     EXPECT_EQ(band.left(), header->sectionViewportPosition(0));
@@ -232,4 +234,4 @@ TEST_F(TLogViewTest, Picture)
     }
 }
 
-}  // namespace
+} // namespace

@@ -27,8 +27,7 @@ namespace {
 
 // One 100-byte record laid out by hand: length byte + text at 0, 33 and 67, rank at 66.
 // `fill` goes into every byte after a text, to see whether a record was rewritten.
-std::string rec(const std::string& name, const std::string& password, int rank, const std::string& legit,
-                char fill = 0)
+std::string rec(const std::string& name, const std::string& password, int rank, const std::string& legit, char fill = 0)
 {
     std::string r(100, fill);
     auto put = [&](size_t offset, const std::string& text) {
@@ -62,8 +61,8 @@ std::string pythonCp1250(const std::string& utf8)
     const fs::path in = fs::temp_directory_path() / ("lirma_cp_" + std::to_string(::getpid()));
     writeBytes(in, utf8);
     const std::string cmd = "/usr/bin/python3 -c \"import sys; sys.stdout.buffer.write(open(sys.argv[1], "
-                            "encoding='utf-8').read().encode('cp1250'))\" '"
-        + in.string() + "'";
+                            "encoding='utf-8').read().encode('cp1250'))\" '" +
+                            in.string() + "'";
     int rc = 0;
     const std::string out = lirma::test::CommandOutput(cmd, &rc);
     fs::remove(in);
@@ -75,9 +74,8 @@ class UsersFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path()
-            / ("lirma_users_" + std::to_string(::getpid()) + "_"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("lirma_users_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -112,43 +110,45 @@ TEST_F(UsersFileTest, ChangesAreCheckedAgainstEveryRecordAndNeverTouchOthers)
     };
     const std::vector<Case> cases = {
         {"append a new name", kBase,
-         [](UsersFile& f) { return f.append({"MIHAI", "", Rank::Cashier, "L9"}); }, UsersChange::Done,
-         kBase + rec("MIHAI", "", 2, "L9")},
+         [](UsersFile& f) {
+             return f.append({"MIHAI", "", Rank::Cashier, "L9"});
+         },
+         UsersChange::Done, kBase + rec("MIHAI", "", 2, "L9")},
         {"append a name of the last record", kBase,
-         [](UsersFile& f) { return f.append({"DAN", "", Rank::Operator, ""}); }, UsersChange::NameExists,
-         std::nullopt},
+         [](UsersFile& f) {
+             return f.append({"DAN", "", Rank::Operator, ""});
+         },
+         UsersChange::NameExists, std::nullopt},
         {"append the administrator's name", kBase,
-         [](UsersFile& f) { return f.append({"ADMIN", "", Rank::Operator, ""}); }, UsersChange::NameExists,
-         std::nullopt},
+         [](UsersFile& f) {
+             return f.append({"ADMIN", "", Rank::Operator, ""});
+         },
+         UsersChange::NameExists, std::nullopt},
         {"append over a torn last record", kBase + kTorn,
-         [](UsersFile& f) { return f.append({"EVE", "", Rank::Operator, ""}); }, UsersChange::Done,
-         kBase + rec("EVE", "", 1, "")},
-        {"modify keeps the password", kBase,
-         [](UsersFile& f) { return f.modify("ION", Rank::Cashier, "NOU", false); }, UsersChange::Done,
-         kAdmin + rec("ION", "P1", 2, "NOU") + kAna + kDan},
-        {"modify clears the password", kBase,
-         [](UsersFile& f) { return f.modify("ION", Rank::Operator, "L1", true); }, UsersChange::Done,
-         kAdmin + rec("ION", "", 1, "L1") + kAna + kDan},
-        {"modify a name that is gone", kBase,
-         [](UsersFile& f) { return f.modify("GHOST", Rank::Cashier, "", false); }, UsersChange::NotFound,
-         std::nullopt},
-        {"modify a prefix of a name", kBase,
-         [](UsersFile& f) { return f.modify("IO", Rank::Cashier, "", false); }, UsersChange::NotFound,
-         std::nullopt},
+         [](UsersFile& f) {
+             return f.append({"EVE", "", Rank::Operator, ""});
+         },
+         UsersChange::Done, kBase + rec("EVE", "", 1, "")},
+        {"modify keeps the password", kBase, [](UsersFile& f) { return f.modify("ION", Rank::Cashier, "NOU", false); },
+         UsersChange::Done, kAdmin + rec("ION", "P1", 2, "NOU") + kAna + kDan},
+        {"modify clears the password", kBase, [](UsersFile& f) { return f.modify("ION", Rank::Operator, "L1", true); },
+         UsersChange::Done, kAdmin + rec("ION", "", 1, "L1") + kAna + kDan},
+        {"modify a name that is gone", kBase, [](UsersFile& f) { return f.modify("GHOST", Rank::Cashier, "", false); },
+         UsersChange::NotFound, std::nullopt},
+        {"modify a prefix of a name", kBase, [](UsersFile& f) { return f.modify("IO", Rank::Cashier, "", false); },
+         UsersChange::NotFound, std::nullopt},
         {"modify the torn record", kBase + kTorn,
-         [](UsersFile& f) { return f.modify("EVE", Rank::Cashier, "", false); }, UsersChange::NotFound,
-         std::nullopt},
+         [](UsersFile& f) { return f.modify("EVE", Rank::Cashier, "", false); }, UsersChange::NotFound, std::nullopt},
         {"modify a damaged record", kBase + kDamaged,
-         [](UsersFile& f) { return f.modify("BOB", Rank::Cashier, "", false); }, UsersChange::NotFound,
-         std::nullopt},
+         [](UsersFile& f) { return f.modify("BOB", Rank::Cashier, "", false); }, UsersChange::NotFound, std::nullopt},
         {"remove a middle user", kBase, [](UsersFile& f) { return f.remove("ANA"); }, UsersChange::Done,
          kAdmin + kIon + kDan},
         {"remove the last user", kBase, [](UsersFile& f) { return f.remove("DAN"); }, UsersChange::Done,
          kAdmin + kIon + kAna},
-        {"remove a name that is gone", kBase, [](UsersFile& f) { return f.remove("GHOST"); },
-         UsersChange::NotFound, std::nullopt},
-        {"remove the administrator", kBase, [](UsersFile& f) { return f.remove("ADMIN"); },
-         UsersChange::NotFound, std::nullopt},
+        {"remove a name that is gone", kBase, [](UsersFile& f) { return f.remove("GHOST"); }, UsersChange::NotFound,
+         std::nullopt},
+        {"remove the administrator", kBase, [](UsersFile& f) { return f.remove("ADMIN"); }, UsersChange::NotFound,
+         std::nullopt},
         {"remove with a torn last record", kBase + kTorn, [](UsersFile& f) { return f.remove("ION"); },
          UsersChange::Done, kAdmin + kDan + kAna},
         {"own account with the right password", kBase,
@@ -174,19 +174,17 @@ TEST_F(UsersFileTest, LoginLookupMatchesExactlyAndTheLastMatchWins)
 {
     std::string odd = rec("ODD", "O", 1, "");
     odd[66] = 7; // a rank no edition writes
-    writeBytes(file(), kAdmin + kIon + kAna + rec("ION", "P1", 2, "L2") + rec("", "", 0, "") + kDamaged + odd
-                           + kTorn);
+    writeBytes(file(), kAdmin + kIon + kAna + rec("ION", "P1", 2, "L2") + rec("", "", 0, "") + kDamaged + odd + kTorn);
     struct Case {
         std::string name, password;
         Rank rank;
         std::string legit;
     };
     const std::vector<Case> cases = {
-        {"ADMIN", "123", Rank::Admin, ""},    {"ADMIN", "12", Rank::Unknown, ""},
-        {"admin", "123", Rank::Unknown, ""},  {"ADMIN", "1234", Rank::Unknown, ""},
-        {"ION", "P1", Rank::Cashier, "L2"},   {"ANA", "", Rank::Cashier, "CAS"},
-        {"", "", Rank::Unknown, ""},          {"BOB", "X", Rank::Unknown, ""},
-        {"ODD", "O", Rank::Unknown, ""},      {"EVE", "E", Rank::Unknown, ""},
+        {"ADMIN", "123", Rank::Admin, ""},    {"ADMIN", "12", Rank::Unknown, ""}, {"admin", "123", Rank::Unknown, ""},
+        {"ADMIN", "1234", Rank::Unknown, ""}, {"ION", "P1", Rank::Cashier, "L2"}, {"ANA", "", Rank::Cashier, "CAS"},
+        {"", "", Rank::Unknown, ""},          {"BOB", "X", Rank::Unknown, ""},    {"ODD", "O", Rank::Unknown, ""},
+        {"EVE", "E", Rank::Unknown, ""},
     };
     UsersFile users(dir_);
     for (const Case& c : cases) {
@@ -227,8 +225,7 @@ TEST_F(UsersFileTest, FirstCreationWritesOnlyTheAdministrator)
 TEST_F(UsersFileTest, OwnAccountChangeCreatesAMissingFileFirst)
 {
     UsersFile users(dir_);
-    EXPECT_EQ(users.changeOwnAccount("ADMIN", lirma::core::kDefaultAdminPassword, "999", "LEG"),
-              UsersChange::Done);
+    EXPECT_EQ(users.changeOwnAccount("ADMIN", lirma::core::kDefaultAdminPassword, "999", "LEG"), UsersChange::Done);
     EXPECT_EQ(readBytes(file()), rec("ADMIN", "999", 0, "LEG"));
 }
 
@@ -250,8 +247,7 @@ TEST_F(UsersFileTest, TextsAreStoredInWindows1250)
     ASSERT_EQ(users.append({"ȘTEFAN ĂLEX", "PAROLĂ", Rank::Cashier, "ȚÎÂ"}), UsersChange::Done);
     const std::string bytes = readBytes(file());
     ASSERT_EQ(bytes.size(), 200u);
-    EXPECT_EQ(bytes.substr(100),
-              rec(pythonCp1250("ŞTEFAN ĂLEX"), pythonCp1250("PAROLĂ"), 2, pythonCp1250("ŢÎÂ")));
+    EXPECT_EQ(bytes.substr(100), rec(pythonCp1250("ŞTEFAN ĂLEX"), pythonCp1250("PAROLĂ"), 2, pythonCp1250("ŢÎÂ")));
     EXPECT_EQ(users.find("ŞTEFAN ĂLEX")->legit, "ŢÎÂ");
     EXPECT_EQ(users.lookup("ȘTEFAN ĂLEX", "PAROLĂ").rank, Rank::Cashier);
 
@@ -292,8 +288,8 @@ TEST_F(UsersFileTest, ConcurrentAppendsFromTwoProcessesAreAllKept)
             int bad = 0;
             UsersFile users(dir_);
             for (int i = 0; i < kEach; ++i)
-                if (users.append({std::string(1, prefix) + std::to_string(i), "", Rank::Operator, ""})
-                    != UsersChange::Done)
+                if (users.append({std::string(1, prefix) + std::to_string(i), "", Rank::Operator, ""}) !=
+                    UsersChange::Done)
                     ++bad;
             ::_exit(bad == 0 ? 0 : 1);
         }

@@ -113,9 +113,8 @@ class CatalogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path()
-            / ("lirma_catalog_" + std::to_string(::getpid()) + "_"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("lirma_catalog_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -227,10 +226,9 @@ TEST_F(CatalogTest, HandTypedLayoutsMatchTheFilesOnDisk)
          "PVOutNr DECIMAL(10,0), DataDob DECIMAL(6,0), ActD CHAR(60), NrActD CHAR(40), DataInstr DECIMAL(6,0), "
          "ActV CHAR(60), NrActV CHAR(40), CertRad CHAR(40), CertRadD DECIMAL(6,0), NumeNou CHAR(80), "
          "JudNou CHAR(24), LocNou CHAR(40), AdrNou CHAR(80)"},
-        {"Pag6.dbf",
-         "IDGOS DECIMAL(10,0), VN1 DECIMAL(6,0), VN2 DECIMAL(6,0), VN3 DECIMAL(6,0), VN4 DECIMAL(6,0), "
-         "VN5 DECIMAL(6,0), VN6 DECIMAL(6,0), VN7 DECIMAL(6,0), VN8 DECIMAL(6,0), VN9 DECIMAL(6,0), "
-         "VN10 DECIMAL(6,0), VN11 DECIMAL(6,0)"},
+        {"Pag6.dbf", "IDGOS DECIMAL(10,0), VN1 DECIMAL(6,0), VN2 DECIMAL(6,0), VN3 DECIMAL(6,0), VN4 DECIMAL(6,0), "
+                     "VN5 DECIMAL(6,0), VN6 DECIMAL(6,0), VN7 DECIMAL(6,0), VN8 DECIMAL(6,0), VN9 DECIMAL(6,0), "
+                     "VN10 DECIMAL(6,0), VN11 DECIMAL(6,0)"},
         {"Datorii.dbf",
          "IDDAT DECIMAL(10,0), IDGOS DECIMAL(10,0), DINDATA DATE, SATUL CHAR(32), ROL CHAR(9), GRUPA CHAR(60), "
          "DENUM CHAR(50), DOCJUS CHAR(50), NR DECIMAL(10,0), SUMA DECIMAL(6,0), REST DECIMAL(6,0), "
@@ -252,9 +250,8 @@ TEST_F(CatalogTest, HandTypedLayoutsMatchTheFilesOnDisk)
          "IDANUL DECIMAL(10,0), IDGOS DECIMAL(10,0), IDRES DECIMAL(10,0), SUMA DECIMAL(6,0), REST DECIMAL(6,0), "
          "REDUC DECIMAL(6,0), SCUTIRE DECIMAL(6,0), DATOR DECIMAL(6,0), DEPOZ DECIMAL(6,0), MAJOR DECIMAL(6,0), "
          "DATORI DECIMAL(6,0), DEPOZI DECIMAL(6,0), MAJORI DECIMAL(6,0)"},
-        {"RegCasa.dbf",
-         "IDRC DECIMAL(10,0), DATAI DATE, DOCJUS CHAR(50), NR DECIMAL(10,0), INCANUME CHAR(32), "
-         "PLATIT DECIMAL(8,0), INCASAT DECIMAL(8,0)"},
+        {"RegCasa.dbf", "IDRC DECIMAL(10,0), DATAI DATE, DOCJUS CHAR(50), NR DECIMAL(10,0), INCANUME CHAR(32), "
+                        "PLATIT DECIMAL(8,0), INCASAT DECIMAL(8,0)"},
         {"CONFIRM.dbf",
          "IDCONF DECIMAL(10,0), IDGOS DECIMAL(10,0), NRCONF DECIMAL(10,0), DATACONF DATE, BORDNR DECIMAL(10,0), "
          "BORDATA DATE, ROL CHAR(9), CODCL CHAR(24), NUMEDEST CHAR(40), ADRDEST CHAR(40), LOCDEST CHAR(32), "
@@ -264,9 +261,8 @@ TEST_F(CatalogTest, HandTypedLayoutsMatchTheFilesOnDisk)
          "IDSOM DECIMAL(10,0), IDGOS DECIMAL(10,0), NR DECIMAL(10,0), DINDATA DATE, SUMA DECIMAL(10,0), "
          "DATACONF DECIMAL(6,0), TIPCONF CHAR(12), ANULAT CHAR(2), OBS CHAR(32), ROL CHAR(9), NUMEP CHAR(40), "
          "CNP CHAR(13), STRADA CHAR(40), ADRESA CHAR(160), TIP CHAR(8), OPERAT CHAR(32)"},
-        {"Popriri.dbf",
-         "IDPOP DECIMAL(10,0), IDGOS DECIMAL(10,0), NRTITLU DECIMAL(10,0), DINDATA DATE, TIP CHAR(10), "
-         "TERT CHAR(40), SEDIU CHAR(100), SUMA DECIMAL(10,0), OPERAT CHAR(32)"},
+        {"Popriri.dbf", "IDPOP DECIMAL(10,0), IDGOS DECIMAL(10,0), NRTITLU DECIMAL(10,0), DINDATA DATE, TIP CHAR(10), "
+                        "TERT CHAR(40), SEDIU CHAR(100), SUMA DECIMAL(10,0), OPERAT CHAR(32)"},
     };
     {
         Database db(dir_);
@@ -288,24 +284,33 @@ TEST_F(CatalogTest, GeneratedColumnFamiliesHaveTheDocumentedShape)
 {
     struct Case {
         std::string file;
-        size_t count; // including IDGOS
+        size_t count;                     // including IDGOS
         std::map<size_t, std::string> at; // position -> "NAME N w d"
     };
     const std::vector<Case> cases = {
         {"Pag1.dbf", 56, {{1, "L1A N 8 4"}, {5, "L1E N 8 4"}, {6, "L2A N 8 4"}, {55, "L11E N 8 4"}}},
-        {"Pag4.dbf", 55,
-         {{1, "CCA N 10 4"}, {6, "CCF N 10 4"}, {7, "AL1A N 8 4"}, {12, "AL1F N 8 4"}, {13, "AL2A N 8 4"},
+        {"Pag4.dbf",
+         55,
+         {{1, "CCA N 10 4"},
+          {6, "CCF N 10 4"},
+          {7, "AL1A N 8 4"},
+          {12, "AL1F N 8 4"},
+          {13, "AL2A N 8 4"},
           {54, "AL8F N 8 4"}}},
-        {"Pag5.dbf", 143,
-         {{1, "AUTO1 N 6 0"}, {9, "AUTO9 N 6 0"}, {10, "P30001 N 6 0"}, {13, "P30004 N 6 0"},
-          {14, "AUTO11 N 6 0"}, {19, "AUTO16 N 6 0"}, {20, "ALTE1 N 6 0"}, {31, "ALTE12 N 6 0"},
-          {32, "ATB1 N 6 0"}, {36, "ATBNR1 N 6 0"}, {40, "TRAC1 N 6 0"}, {44, "TBUC1 N 6 0"},
-          {48, "REM1 N 6 0"}, {51, "REM4 N 6 0"}, {52, "G1A N 6 0"}, {66, "G15A N 6 0"}, {67, "G1B N 6 0"},
-          {81, "G15B N 6 0"}, {82, "GC1A N 6 0"}, {105, "GC24A N 6 0"}, {106, "GC1B N 6 0"},
-          {129, "GC24B N 6 0"}, {130, "APA1 N 6 0"}, {142, "APA13 N 6 0"}}},
+        {"Pag5.dbf", 143, {{1, "AUTO1 N 6 0"},   {9, "AUTO9 N 6 0"},   {10, "P30001 N 6 0"}, {13, "P30004 N 6 0"},
+                           {14, "AUTO11 N 6 0"}, {19, "AUTO16 N 6 0"}, {20, "ALTE1 N 6 0"},  {31, "ALTE12 N 6 0"},
+                           {32, "ATB1 N 6 0"},   {36, "ATBNR1 N 6 0"}, {40, "TRAC1 N 6 0"},  {44, "TBUC1 N 6 0"},
+                           {48, "REM1 N 6 0"},   {51, "REM4 N 6 0"},   {52, "G1A N 6 0"},    {66, "G15A N 6 0"},
+                           {67, "G1B N 6 0"},    {81, "G15B N 6 0"},   {82, "GC1A N 6 0"},   {105, "GC24A N 6 0"},
+                           {106, "GC1B N 6 0"},  {129, "GC24B N 6 0"}, {130, "APA1 N 6 0"},  {142, "APA13 N 6 0"}}},
         {"Pag7.dbf", 7, {{1, "LIN1 N 6 0"}, {6, "LIN6 N 6 0"}}},
-        {"Pag8.dbf", 20,
-         {{1, "LIN1 N 6 0"}, {11, "LIN11 N 6 0"}, {12, "PEN1 N 6 0"}, {15, "PEN4 N 6 0"}, {16, "SOLD1 N 6 0"},
+        {"Pag8.dbf",
+         20,
+         {{1, "LIN1 N 6 0"},
+          {11, "LIN11 N 6 0"},
+          {12, "PEN1 N 6 0"},
+          {15, "PEN4 N 6 0"},
+          {16, "SOLD1 N 6 0"},
           {19, "SOLD4 N 6 0"}}},
     };
     {
@@ -323,8 +328,7 @@ TEST_F(CatalogTest, GeneratedColumnFamiliesHaveTheDocumentedShape)
         EXPECT_EQ(fields[0].name, "IDGOS");
         for (const auto& [pos, text] : c.at) {
             const FieldDef& f = fields.at(pos);
-            EXPECT_EQ(f.name + " " + f.type + " " + std::to_string(f.width) + " " + std::to_string(f.decimals),
-                      text);
+            EXPECT_EQ(f.name + " " + f.type + " " + std::to_string(f.width) + " " + std::to_string(f.decimals), text);
         }
     }
 }
@@ -403,9 +407,8 @@ TEST_F(CatalogTest, UpgradeWidensOldColumnsOnceAndKeepsValues)
 {
     {
         Database db(dir_);
-        db.createTable("RegCasa",
-                       parseColumnList("IDRC DECIMAL(10,0), DATAI DATE, DOCJUS CHAR(50), NR DECIMAL(10,0), "
-                                       "INCANUME CHAR(32), PLATIT DECIMAL(6,0), INCASAT DECIMAL(6,0)"));
+        db.createTable("RegCasa", parseColumnList("IDRC DECIMAL(10,0), DATAI DATE, DOCJUS CHAR(50), NR DECIMAL(10,0), "
+                                                  "INCANUME CHAR(32), PLATIT DECIMAL(6,0), INCASAT DECIMAL(6,0)"));
         std::vector<FieldDef> pag4{FieldDef::Decimal("IDGOS", 10, 0)};
         for (const FieldDef& f : Table("Pag4").fields)
             if (f.name != "IDGOS")
@@ -425,8 +428,8 @@ TEST_F(CatalogTest, UpgradeWidensOldColumnsOnceAndKeepsValues)
         const auto result = UpgradeSchema(db);
         EXPECT_TRUE(result.failed.empty());
         EXPECT_EQ(result.widened,
-                  (std::vector<std::string>{"RegCasa.PLATIT", "RegCasa.INCASAT", "Pag4.CCA", "Pag4.CCB",
-                                            "Pag4.CCC", "Pag4.CCD", "Pag4.CCE", "Pag4.CCF", "Datorii.CANT"}));
+                  (std::vector<std::string>{"RegCasa.PLATIT", "RegCasa.INCASAT", "Pag4.CCA", "Pag4.CCB", "Pag4.CCC",
+                                            "Pag4.CCD", "Pag4.CCE", "Pag4.CCF", "Datorii.CANT"}));
         // What did not fit before fits now.
         db.exec("INSERT INTO RegCasa (IDRC, PLATIT, INCASAT) VALUES (2, 12345678, 99999999)");
         db.exec("INSERT INTO Pag4 (IDGOS, CCA) VALUES (4, 99999.9999)");

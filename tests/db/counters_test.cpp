@@ -42,7 +42,7 @@ TEST_F(CountersTest, DrawReturnsTheValueAndStoresItsSuccessor)
         QString next;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, "1", "2"},                        // a key never written
+        {std::nullopt, "1", "2"},                         // a key never written
         {QByteArray("[SERVER]\r\nIDCOD=\r\n"), "1", "2"}, // empty
         {QByteArray("[Server]\r\nIDPOP=41\r\n"), "41", "42"},
         {QByteArray("[SERVER]\r\nIDPOP= 7 \r\n"), "7", "8"},

@@ -45,7 +45,7 @@ protected:
     QString counter(const char* key) const { return Counters(settingsPath()).PeekId("SERVER", key); }
 };
 
-const char* const kReseeded[] = {"IDGOS", "IDDAT", "IDRES", "IDDEB", "IDCHIT",
+const char* const kReseeded[] = {"IDGOS", "IDDAT",  "IDRES", "IDDEB",  "IDCHIT",
                                  "IDRC",  "IDANUL", "IDCOD", "IDCONF", "IDDETA"};
 
 } // namespace
@@ -87,9 +87,8 @@ TEST_F(ReseedTest, OneMoreThanTheLargestIdentifierStillStored)
     counters.ReseedCounters(db);
 
     const std::vector<std::pair<const char*, QString>> expected = {
-        {"IDGOS", "13"}, {"IDDAT", "16"}, {"IDRES", "21"}, {"IDDEB", "31"}, {"IDCHIT", "42"},
-        {"IDRC", "7"},   {"IDANUL", "10"}, {"IDCOD", "13"}, {"IDCONF", "1"}, {"IDDETA", "100"},
-        {"IDPOP", "55"},
+        {"IDGOS", "13"},  {"IDDAT", "16"}, {"IDRES", "21"}, {"IDDEB", "31"},   {"IDCHIT", "42"}, {"IDRC", "7"},
+        {"IDANUL", "10"}, {"IDCOD", "13"}, {"IDCONF", "1"}, {"IDDETA", "100"}, {"IDPOP", "55"},
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(counter(key), value) << key;
@@ -124,8 +123,8 @@ TEST_F(ReseedTest, ReceiptNumbersGoAboveTheLargestOfEachSeries)
     Database db(folder());
     db.createTable("Chitante", {FieldDef::Decimal("IDCHIT", 10, 0), FieldDef::Decimal("IDANUL", 10, 0),
                                 FieldDef::Char("SERIA", 10), FieldDef::Decimal("NR", 10, 0)});
-    db.createTable("ChitAnul", {FieldDef::Decimal("IDCHIT", 10, 0), FieldDef::Char("SERIA", 10),
-                                FieldDef::Decimal("NR", 10, 0)});
+    db.createTable("ChitAnul",
+                   {FieldDef::Decimal("IDCHIT", 10, 0), FieldDef::Char("SERIA", 10), FieldDef::Decimal("NR", 10, 0)});
     const std::vector<std::tuple<int, const char*, int>> receipts = {
         {1, "AB", 5}, {2, "AB", 17}, {3, "XY", 99}, {4, "LUNGASERIE", 40}, {5, "O.P.", 900}};
     for (const auto& [id, series, nr] : receipts)
@@ -135,18 +134,18 @@ TEST_F(ReseedTest, ReceiptNumbersGoAboveTheLargestOfEachSeries)
     QFile file(settingsPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[SERVER]\r\nIDCHIT=1\r\n"
-               "[ANA]\r\nSERIA=AB\r\n"                 // lost: would hand out 1
-               "[ION]\r\nSERIA=XY\r\nCHIT=500\r\n"     // a new book: kept
-               "[GEO]\r\nSERIA=XY\r\nCHIT=99\r\n"      // already used
-               "[DAN]\r\nSERIA=ZZ\r\nCHIT=3\r\n"       // nothing stored in his series
-               "[EVA]\r\nSERIA=LUNGASERIE2\r\n"        // stored cut to the column's 10 characters
-               "[OPERATOR]\r\nNRINS=4\r\n");           // no receipt book
+               "[ANA]\r\nSERIA=AB\r\n"             // lost: would hand out 1
+               "[ION]\r\nSERIA=XY\r\nCHIT=500\r\n" // a new book: kept
+               "[GEO]\r\nSERIA=XY\r\nCHIT=99\r\n"  // already used
+               "[DAN]\r\nSERIA=ZZ\r\nCHIT=3\r\n"   // nothing stored in his series
+               "[EVA]\r\nSERIA=LUNGASERIE2\r\n"    // stored cut to the column's 10 characters
+               "[OPERATOR]\r\nNRINS=4\r\n");       // no receipt book
     file.close();
 
     Counters counters(settingsPath());
     counters.ReseedCounters(db);
-    const std::vector<std::pair<const char*, QString>> expected = {
-        {"ANA", "21"}, {"ION", "500"}, {"GEO", "100"}, {"DAN", "3"}, {"EVA", "41"}, {"OPERATOR", "1"}};
+    const std::vector<std::pair<const char*, QString>> expected = {{"ANA", "21"}, {"ION", "500"}, {"GEO", "100"},
+                                                                   {"DAN", "3"},  {"EVA", "41"},  {"OPERATOR", "1"}};
     for (const auto& [user, next] : expected)
         EXPECT_EQ(counters.PeekId(keys::CHIT, user), next) << user;
     EXPECT_EQ(counter("IDCHIT"), "7");

@@ -63,19 +63,16 @@ TEST_F(SettingsTest, YesNoRules)
         bool on;
     };
     const std::vector<Case> cases = {
-        {&keys::PREVIEWL, "", "DA", true},
-        {&keys::PREVIEWL, "", "da", false}, // only "DA" counts
-        {&keys::PREVIEWL, "", " DA", false},
-        {&keys::PREVIEWL, "", "NU", false},
+        {&keys::PREVIEWL, "", "DA", true},          {&keys::PREVIEWL, "", "da", false}, // only "DA" counts
+        {&keys::PREVIEWL, "", " DA", false},        {&keys::PREVIEWL, "", "NU", false},
         {&keys::ADMINBLOCAT, "2024", "da", true}, // compared after upper-casing
-        {&keys::ADMINBLOCAT, "2024", " da", false},
-        {&keys::FARAMAJORARI, "", " da ", true}, // trimmed and upper-cased
-        {&keys::FORMATPDF, "CASIER1", "DA", true},
-        {&keys::INEXCEL, "CASIER1", "Da", false},
+        {&keys::ADMINBLOCAT, "2024", " da", false}, {&keys::FARAMAJORARI, "", " da ", true}, // trimmed and upper-cased
+        {&keys::FORMATPDF, "CASIER1", "DA", true},  {&keys::INEXCEL, "CASIER1", "Da", false},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(settings.write(*c.key, c.stored, c.qualifier));
-        EXPECT_EQ(settings.isOn(*c.key, c.qualifier), c.on) << QString(c.key->key).toStdString() << "=" << c.stored.toStdString();
+        EXPECT_EQ(settings.isOn(*c.key, c.qualifier), c.on)
+            << QString(c.key->key).toStdString() << "=" << c.stored.toStdString();
     }
     // Where the qualified keys went.
     EXPECT_EQ(settings.ReadSetting("SERVER", "ADMINBLOCAT2024"), " da");
@@ -91,14 +88,15 @@ TEST_F(SettingsTest, NumbersFallBackToTheirDefault)
         QString read;
     };
     const std::vector<Case> cases = {
-        {&keys::COTACNPF, "abc", "0.4"},  {&keys::COTACNPF, "0.35", "0.35"}, {&keys::COTACNPF, " 1.5 ", "1.5"},
-        {&keys::COTACNPF, "1,5", "0.4"},  {&keys::COTACNPF, "", "0.4"},      {&keys::REDC, "-5", "-5"},
-        {&keys::REDC, "1e3", "10"},       {&keys::EvalPJAni, "7", "7"},      {&keys::EvalPJAni, "5.5", "5"},
+        {&keys::COTACNPF, "abc", "0.4"}, {&keys::COTACNPF, "0.35", "0.35"}, {&keys::COTACNPF, " 1.5 ", "1.5"},
+        {&keys::COTACNPF, "1,5", "0.4"}, {&keys::COTACNPF, "", "0.4"},      {&keys::REDC, "-5", "-5"},
+        {&keys::REDC, "1e3", "10"},      {&keys::EvalPJAni, "7", "7"},      {&keys::EvalPJAni, "5.5", "5"},
         {&keys::RATAINF, ".", "0"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(settings.write(*c.key, c.stored));
-        EXPECT_EQ(settings.number(*c.key), c.read) << QString(c.key->key).toStdString() << "=" << c.stored.toStdString();
+        EXPECT_EQ(settings.number(*c.key), c.read)
+            << QString(c.key->key).toStdString() << "=" << c.stored.toStdString();
     }
 }
 
@@ -140,14 +138,9 @@ TEST_F(SettingsTest, VersionStampOnlyGrows)
         QString after;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, "1.0029"}, // absent means 1
-        {"1.0028", "1.0029"},
-        {"1.0029", "1.0029"},
-        {"1.003", "1.003"},   // 1.0030: a newer edition opened it
-        {"1.0030", "1.0030"},
-        {"2", "2"},
-        {"abc", "1.0029"},
-        {"0.9", "1.0029"},
+        {std::nullopt, "1.0029"},                                           // absent means 1
+        {"1.0028", "1.0029"},     {"1.0029", "1.0029"}, {"1.003", "1.003"}, // 1.0030: a newer edition opened it
+        {"1.0030", "1.0030"},     {"2", "2"},           {"abc", "1.0029"},  {"0.9", "1.0029"},
     };
     for (const Case& c : cases) {
         QFile::remove(dataFile());
@@ -290,9 +283,8 @@ TEST_F(SettingsTest, EmptyOrDamagedSettingsFileIsReportedAndNeverWrittenOver)
 TEST_F(SettingsTest, LockWaitFromTheSettingsFile)
 {
     const std::vector<std::pair<std::optional<QString>, std::chrono::milliseconds>> cases = {
-        {std::nullopt, std::chrono::seconds(30)}, {"5", std::chrono::seconds(5)},
-        {" 120 ", std::chrono::seconds(120)},     {"abc", std::chrono::seconds(30)},
-        {"0", std::chrono::seconds(30)},          {"-4", std::chrono::seconds(30)},
+        {std::nullopt, std::chrono::seconds(30)}, {"5", std::chrono::seconds(5)},  {" 120 ", std::chrono::seconds(120)},
+        {"abc", std::chrono::seconds(30)},        {"0", std::chrono::seconds(30)}, {"-4", std::chrono::seconds(30)},
         {"100000", std::chrono::seconds(30)},
     };
     for (const auto& [stored, wait] : cases) {

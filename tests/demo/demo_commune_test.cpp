@@ -52,8 +52,8 @@ std::unique_ptr<Generated> Generate(int taxpayers, int seed)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LIRMA_HOME", g->dir.path());
     p.setProcessEnvironment(env);
-    p.start(LIRMA_CLI_PATH, {"--data", g->data, "demo", "--taxpayers", QString::number(taxpayers), "--seed",
-                             QString::number(seed)});
+    p.start(LIRMA_CLI_PATH,
+            {"--data", g->data, "demo", "--taxpayers", QString::number(taxpayers), "--seed", QString::number(seed)});
     p.waitForFinished(300000);
     g->exitCode = p.exitCode();
     g->out = QString::fromUtf8(p.readAllStandardOutput());
@@ -189,7 +189,8 @@ TEST_F(DemoCommuneTest, ReceiptNumbersAreUniquePerSeriesAndDatedInTheYear)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Chitante WHERE DATAI < '2024-01-01' OR DATAI > '2024-12-31'"), 0);
     // Receipts of each series are numbered from the book's first number without gaps.
     for (const auto& row : db->query("SELECT SERIA, MIN(NR), MAX(NR), COUNT(DISTINCT NR) FROM Chitante "
-                                     "WHERE TIP = 'C' GROUP BY SERIA").rows) {
+                                     "WHERE TIP = 'C' GROUP BY SERIA")
+                               .rows) {
         EXPECT_EQ(row[1].toInt(), 1) << row[0].toText();
         EXPECT_EQ(row[2].toInt(), row[3].toInt()) << row[0].toText();
     }
@@ -201,15 +202,16 @@ TEST_F(DemoCommuneTest, YearlyBalancesFollowFromAssessmentAndReceipts)
 {
     // Lines of a yearly group name no levy or debit document.
     auto paid = [](const char* column) {
-        return std::string("COALESCE((SELECT SUM(c.") + column + ") FROM Chitante c WHERE c.IDGOS = s.IDGOS "
+        return std::string("COALESCE((SELECT SUM(c.") + column +
+               ") FROM Chitante c WHERE c.IDGOS = s.IDGOS "
                "AND c.GRUPA = s.GRUPA AND COALESCE(c.DENUM, '') = ''), 0), ";
     };
-    const auto rows = db->query(
-        "SELECT s.IDGOS, s.GRUPA, s.SUMA, s.REST, s.DATOR, s.DEPOZ, s.MAJOR, " + paid("CURENT") + paid("RESTANTA") +
-        paid("DEPOZIT") + paid("MAJOREST") +
-        "COALESCE((SELECT SUM(d.SUMA2) FROM Datorii d WHERE d.IDGOS = s.IDGOS AND d.GRUPA = s.GRUPA "
-        "AND d.TIP = 'A'), 0) "
-        "FROM SoldCalc s ORDER BY s.IDGOS, s.GRUPA");
+    const auto rows =
+        db->query("SELECT s.IDGOS, s.GRUPA, s.SUMA, s.REST, s.DATOR, s.DEPOZ, s.MAJOR, " + paid("CURENT") +
+                  paid("RESTANTA") + paid("DEPOZIT") + paid("MAJOREST") +
+                  "COALESCE((SELECT SUM(d.SUMA2) FROM Datorii d WHERE d.IDGOS = s.IDGOS AND d.GRUPA = s.GRUPA "
+                  "AND d.TIP = 'A'), 0) "
+                  "FROM SoldCalc s ORDER BY s.IDGOS, s.GRUPA");
     ASSERT_FALSE(rows.empty());
     static const std::map<std::string, int> groupIndex = {{"Impozit pe teren extravilan", 1},
                                                           {"Impozit pe cladiri", 2},
@@ -222,8 +224,8 @@ TEST_F(DemoCommuneTest, YearlyBalancesFollowFromAssessmentAndReceipts)
         SCOPED_TRACE(std::to_string(idgos) + " " + group);
         const int64_t suma = r[2].toInt(), rest = r[3].toInt(), dator = r[4].toInt(), depoz = r[5].toInt(),
                       major = r[6].toInt();
-        const int64_t curent = r[7].toInt(), restanta = r[8].toInt(), depozit = r[9].toInt(),
-                      majorest = r[10].toInt(), assessed = r[11].toInt();
+        const int64_t curent = r[7].toInt(), restanta = r[8].toInt(), depozit = r[9].toInt(), majorest = r[10].toInt(),
+                      assessed = r[11].toInt();
         const int k = groupIndex.at(group);
         const auto brought = db->query("SELECT LIN" + std::to_string(k) + ", PEN" + std::to_string(k) + ", SOLD" +
                                            std::to_string(k) + " FROM Pag8 WHERE IDGOS = ?",

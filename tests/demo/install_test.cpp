@@ -79,8 +79,8 @@ TEST(InstalledCopy, DemoUsersAreDocumentedWithTheirPasswords)
         bool found = false;
         for (const QString& line : lines) {
             const QStringList cells = line.split('|');
-            if (cells.size() >= 4 && cells[1].trimmed() == u.name && cells[2].trimmed() == u.password
-                && cells[3].trimmed() == u.rank)
+            if (cells.size() >= 4 && cells[1].trimmed() == u.name && cells[2].trimmed() == u.password &&
+                cells[3].trimmed() == u.rank)
                 found = true;
         }
         EXPECT_TRUE(found) << u.name.toStdString();

@@ -151,8 +151,9 @@ TEST_F(RtfReplaceTest, RecordModeByteForByte)
         {"header and body on one line: the text before \\pard stays in the header",
          QByteArray(kHead) + R"(  {\stylesheet{\f0 Normal;}} \pard [A]\par})" + "\r\n",
          {Pair{"[A]", "v"}, Body{}, End{}},
-         crlf({R"({\rtf1\ansi\ansicpg1250{\fonttbl{\f0\froman\fcharset238 Times New Roman;}}  {\stylesheet{\f0 Normal;}})",
-               R"(\pard v\par)", "}"})},
+         crlf(
+             {R"({\rtf1\ansi\ansicpg1250{\fonttbl{\f0\froman\fcharset238 Times New Roman;}}  {\stylesheet{\f0 Normal;}})",
+              R"(\pard v\par)", "}"})},
         {"groups over several lines; the closing line keeps all but the document's brace; the rest is ignored",
          joined({kHead, R"(\pard {\b [A]}\par)", "{\\trowd", "", R"(\cell [B]\row})", R"(\par [C]})", "after"}),
          {Pair{"[A]", "1"}, Pair{"[B]", "2"}, Pair{"[C]", "3"}, Body{}, End{}},
@@ -192,7 +193,8 @@ TEST_F(RtfReplaceTest, WholeTemplateModeByteForByte)
 {
     const std::vector<Case> cases = {
         {"lines before the marker untouched, the rest replaced without capitals rule or dots",
-         joined({kHead, "{\\info{\\title [NR]}}", R"(\pard Judetul [JUDET], nr. [Nr] / [nr])", R"([Gol]|[D1]|[D10]\par)", "}"}),
+         joined({kHead, "{\\info{\\title [NR]}}", R"(\pard Judetul [JUDET], nr. [Nr] / [nr])",
+                 R"([Gol]|[D1]|[D10]\par)", "}"}),
          {Pair{"[NR]", "7a"}, Pair{"[JUDET]", "Alba"}, Pair{"[GOL]", ""}, Pair{"[D1]", "x"}, Pair{"[D10]", "y"},
           Marker{"JUDE"}, End{}},
          crlf({kHead, "{\\info{\\title [NR]}}", R"(\pard Judetul Alba, nr. 7a / 7a)", R"(|x|y\par)", "}", "}"})},
@@ -285,8 +287,20 @@ TEST_F(RtfReplaceTest, NewDestinationTakesTheFirstNameNotInUse)
         {"an old file is deleted and reused", {0, 1}, {}, 0},
         {"open files are skipped", {0, 1, 2}, {0, 1}, 2},
         {"a gap after an open file", {0, 2}, {0}, 1},
-        {"all hundred open", [] { std::vector<int> v; for (int i = 0; i < 100; ++i) v.push_back(i); return v; }(),
-         [] { std::vector<int> v; for (int i = 0; i < 100; ++i) v.push_back(i); return v; }(), -1},
+        {"all hundred open",
+         [] {
+             std::vector<int> v;
+             for (int i = 0; i < 100; ++i)
+                 v.push_back(i);
+             return v;
+         }(),
+         [] {
+             std::vector<int> v;
+             for (int i = 0; i < 100; ++i)
+                 v.push_back(i);
+             return v;
+         }(),
+         -1},
     };
     for (const Setup& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,7 +333,8 @@ TEST_F(RtfReplaceTest, OpenDocumentOnlyForAnExistingFullPath)
         QString dest;
         bool opened;
     };
-    for (const Try& t : {Try{dest, true}, Try{"", false}, Try{"Out0.rtf", false}, Try{dir.filePath("none.rtf"), false}}) {
+    for (const Try& t :
+         {Try{dest, true}, Try{"", false}, Try{"Out0.rtf", false}, Try{dir.filePath("none.rtf"), false}}) {
         scripted.clearRecords();
         TRTFReplace rtf;
         rtf.setRTFDest(t.dest);
@@ -336,10 +351,13 @@ namespace {
 QString fakeOffice(const QString& folder, bool works)
 {
     const QString path = QDir(folder).filePath(works ? "office-ok" : "office-silent");
-    writeFile(path, works ? "#!/bin/sh\nOUT=''\nwhile [ $# -gt 0 ]; do case \"$1\" in --outdir) OUT=\"$2\"; shift 2;;"
-                            " --convert-to) shift 2;; -*) shift;; *) b=$(basename \"$1\"); printf '%%PDF-1.4\\n' > \"$OUT/${b%.*}.pdf\";"
-                            " shift;; esac; done\n"
-                          : "#!/bin/sh\nexit 0\n");
+    writeFile(
+        path,
+        works
+            ? "#!/bin/sh\nOUT=''\nwhile [ $# -gt 0 ]; do case \"$1\" in --outdir) OUT=\"$2\"; shift 2;;"
+              " --convert-to) shift 2;; -*) shift;; *) b=$(basename \"$1\"); printf '%%PDF-1.4\\n' > \"$OUT/${b%.*}.pdf\";"
+              " shift;; esac; done\n"
+            : "#!/bin/sh\nexit 0\n");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
 }
@@ -365,7 +383,14 @@ TEST_F(RtfReplaceTest, SaveAsPdfReplacesTheRtfOnlyWhenAPdfCameOut)
                 QObject context;
                 QEventLoop loop;
                 bool reported = false;
-                rtf.SaveAsPdfAsync(&context, [&](bool ok) { converted = ok; reported = true; loop.quit(); }, options);
+                rtf.SaveAsPdfAsync(
+                    &context,
+                    [&](bool ok) {
+                        converted = ok;
+                        reported = true;
+                        loop.quit();
+                    },
+                    options);
                 EXPECT_FALSE(reported);
                 loop.exec();
             } else {

@@ -138,7 +138,8 @@ TEST_F(SimpleListsTest, ListsOfTaxpayersAndOfPersons)
              auto rows = dataRows(t);
              ASSERT_EQ(rows.size(), 3u);
              // Nr., role, name, code, address, persons.
-             EXPECT_EQ(rows[0], (std::vector<QString>{"1", "7", "BARBU VASILE", "1650303123458", "str.Morii nr. 2 bl. A", "1"}));
+             EXPECT_EQ(rows[0],
+                       (std::vector<QString>{"1", "7", "BARBU VASILE", "1650303123458", "str.Morii nr. 2 bl. A", "1"}));
              EXPECT_EQ(rows[1][2], "COSTIN ELENA");
              EXPECT_EQ(rows[2][2], "POPESCU ION");
              EXPECT_EQ(rows[2][4], "str.Principala nr. 5");
@@ -159,7 +160,8 @@ TEST_F(SimpleListsTest, ListsOfTaxpayersAndOfPersons)
     EXPECT_TRUE(ui_.messages().empty()) << ui_.messageTexts().join("|").toStdString();
     EXPECT_EQ(ui_.recordsOf(ui::ScriptedInteraction::What::Document).size(), cases.size());
     // The template copies of the temporary folder are gone.
-    EXPECT_TRUE(QDir(folders_.temp).entryList(QDir::Files).isEmpty()) << QDir(folders_.temp).entryList().join(",").toStdString();
+    EXPECT_TRUE(QDir(folders_.temp).entryList(QDir::Files).isEmpty())
+        << QDir(folders_.temp).entryList().join(",").toStdString();
 
     auto tables = test::LibreOffice::instance().toCsv(paths);
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -86,7 +86,10 @@ TEST_F(TemplateMenuTest, RestorePutsBackOnlyTheChosenTemplate)
         QStringList messages; // after the question
     };
     const std::vector<Case> cases = {
-        {"DA puts the embedded template back", lirma::ui::ReplyDa, false, RestoreOutcome::Restored,
+        {"DA puts the embedded template back",
+         lirma::ui::ReplyDa,
+         false,
+         RestoreOutcome::Restored,
          {"\rModelul a fost reinitializat!"}},
         {"NU changes nothing", lirma::ui::ReplyNu, false, RestoreOutcome::Declined, {}},
         {"a template open in the office program stays", lirma::ui::ReplyDa, true, RestoreOutcome::InUse, {kInUse}},
@@ -112,7 +115,7 @@ TEST_F(TemplateMenuTest, RestorePutsBackOnlyTheChosenTemplate)
             EXPECT_EQ(messages[size_t(i + 1)].text, c.messages[i]);
         }
         EXPECT_EQ(readFile(path), c.outcome == RestoreOutcome::Restored ? EmbeddedTemplate("CFISCALPJ", "MODEL")
-                                                                       : QByteArray("edited PJ"));
+                                                                        : QByteArray("edited PJ"));
         // The natural-person certificate the user edited is never touched.
         EXPECT_EQ(readFile(other), "edited PF");
     }
@@ -147,7 +150,8 @@ TEST_F(TemplateMenuTest, FailuresSayWhy)
     EXPECT_EQ(RestoreTemplate(folders, file("CFiscalPJ.rtf")), RestoreOutcome::Failed);
     ASSERT_EQ(scripted.messages().size(), 2u);
     EXPECT_NE(scripted.messages()[1].text, kInUse);
-    EXPECT_TRUE(scripted.messages()[1].text.contains("nu a putut fi scris")) << scripted.messages()[1].text.toStdString();
+    EXPECT_TRUE(scripted.messages()[1].text.contains("nu a putut fi scris"))
+        << scripted.messages()[1].text.toStdString();
     EXPECT_TRUE(scripted.messages()[1].text.contains(QDir::toNativeSeparators(path)));
 
     // A data folder gone: editing says the template cannot be written there, and why.

@@ -85,22 +85,38 @@ TEST_F(TemplateStoreTest, OnlyMissingFilesAreWrittenWithTheirReplacementRules)
 {
     struct Case {
         const char* name;
-        std::vector<const char*> removed;      // templates missing at start
-        std::vector<const char*> older;        // older files present at start
-        std::vector<const char*> written;      // templates written
-        std::vector<const char*> olderGone;    // older files deleted
-        std::vector<const char*> olderKept;    // older files left alone
+        std::vector<const char*> removed;   // templates missing at start
+        std::vector<const char*> older;     // older files present at start
+        std::vector<const char*> written;   // templates written
+        std::vector<const char*> olderGone; // older files deleted
+        std::vector<const char*> olderKept; // older files left alone
     };
     const std::vector<Case> cases = {
         {"an edited template stays; the missing Titlu.rtf comes back", {"Titlu.rtf"}, {}, {"Titlu.rtf"}, {}, {}},
-        {"a new garnishment template replaces the old one", {"PopAngaj2.rtf"}, {"PopAngaj.rtf", "PopBanca.rtf"},
-         {"PopAngaj2.rtf"}, {"PopAngaj.rtf"}, {"PopBanca.rtf"}},
-        {"old garnishment files stay while the new ones exist", {}, {"PopAngaj.rtf", "PopBanca.rtf"}, {}, {},
+        {"a new garnishment template replaces the old one",
+         {"PopAngaj2.rtf"},
+         {"PopAngaj.rtf", "PopBanca.rtf"},
+         {"PopAngaj2.rtf"},
+         {"PopAngaj.rtf"},
+         {"PopBanca.rtf"}},
+        {"old garnishment files stay while the new ones exist",
+         {},
+         {"PopAngaj.rtf", "PopBanca.rtf"},
+         {},
+         {},
          {"PopAngaj.rtf", "PopBanca.rtf"}},
-        {"a missing legal-person certificate brings a fresh natural-person one", {"CFiscalPJ.rtf"}, {},
-         {"CFiscalPJ.rtf", "CFiscal4.rtf"}, {}, {}},
-        {"a missing natural-person certificate leaves the legal-person one", {"CFiscal4.rtf"}, {},
-         {"CFiscal4.rtf"}, {}, {}},
+        {"a missing legal-person certificate brings a fresh natural-person one",
+         {"CFiscalPJ.rtf"},
+         {},
+         {"CFiscalPJ.rtf", "CFiscal4.rtf"},
+         {},
+         {}},
+        {"a missing natural-person certificate leaves the legal-person one",
+         {"CFiscal4.rtf"},
+         {},
+         {"CFiscal4.rtf"},
+         {},
+         {}},
     };
     const auto embedded = editable();
     for (const Case& c : cases) {

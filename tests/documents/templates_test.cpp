@@ -41,10 +41,7 @@ QString printed(QString value)
 }
 
 // Text compared without regard to line breaks, runs of spaces and ligatures.
-QString flat(const QString& text)
-{
-    return text.normalized(QString::NormalizationForm_KC).simplified();
-}
+QString flat(const QString& text) { return text.normalized(QString::NormalizationForm_KC).simplified(); }
 
 // How the template spells a key (the first spelling found), "" when absent.
 QString spelling(const QByteArray& templ, const QString& key)
@@ -221,9 +218,12 @@ void fillDeclaratie(Sampler& s, bool legal, int record)
     s.add("[ADRESA]", record ? "str. Morii 4" : kAddress);
     s.add("[CONTABIL]", "STANCU ELENA");
     s.add("[SCUT]", record ? "50" : "0");
-    const QStringList labels = {QString("Impozit pe cladiri - rata I"), QString("Impozit pe cladiri - rata II"),
-                                "Impozit pe teren intravilan", "Impozit pe mijloace de transport - rata I",
-                                "Impozit pe mijloace de transport - rata II", "Salubritate"};
+    const QStringList labels = {QString("Impozit pe cladiri - rata I"),
+                                QString("Impozit pe cladiri - rata II"),
+                                "Impozit pe teren intravilan",
+                                "Impozit pe mijloace de transport - rata I",
+                                "Impozit pe mijloace de transport - rata II",
+                                "Salubritate"};
     for (int n = 1; n <= 50; ++n) {
         const bool used = n <= labels.size();
         const QString k = QString::number(n);
@@ -480,7 +480,8 @@ TEST(Templates, FilledAndConvertedToPdfShowEveryValue)
             if (spelled.isEmpty())
                 continue; // given by the caller for templates an administrator has edited
             // In record mode a placeholder spelled in capitals (longer than 4) prints the value in capitals.
-            const bool capitals = d.tpl->mode == FillMode::Record && spelled.size() > 4 && spelled == upperAscii(spelled);
+            const bool capitals =
+                d.tpl->mode == FillMode::Record && spelled.size() > 4 && spelled == upperAscii(spelled);
             const QString expected = flat(printed(capitals ? upperAscii(value) : value));
             EXPECT_TRUE(text.contains(expected)) << key.toStdString() << " -> " << expected.toStdString();
         }

@@ -147,16 +147,14 @@ TEST_F(FillerTest, ExportModelFillsMarkersAndRows)
              EXPECT_EQ(t.cell(5, 7), "");
              EXPECT_EQ(t.markers(), QStringList({"[UAT]", "Primaria [UAT] judet"}));
          }},
-        {"a marker naming no column stays in every row",
-         [](TExportXLSModel& x) { x.WriteRows(people(3, false)); },
+        {"a marker naming no column stays in every row", [](TExportXLSModel& x) { x.WriteRows(people(3, false)); },
          [](const CsvTable& t) {
              for (int r = 5; r <= 7; ++r)
                  EXPECT_EQ(t.cell(r, 2), "#NUMEP") << r;
              EXPECT_EQ(t.cell(7, 5), "12");
              EXPECT_EQ(t.cell(8, 3), "157");
          }},
-        {"a zero shows the zero text, blank by default",
-         [](TExportXLSModel& x) { x.WriteRows(people(2, true, 0)); },
+        {"a zero shows the zero text, blank by default", [](TExportXLSModel& x) { x.WriteRows(people(2, true, 0)); },
          [](const CsvTable& t) {
              EXPECT_EQ(t.cell(6, 2), "IONESCU ANA");
              EXPECT_EQ(t.cell(6, 3), "");
@@ -168,8 +166,7 @@ TEST_F(FillerTest, ExportModelFillsMarkersAndRows)
              x.WriteRows(people(2, true, 0));
          },
          [](const CsvTable& t) { EXPECT_EQ(t.cell(6, 3), "-"); }},
-        {"no record: the marker row goes, the total stays",
-         [](TExportXLSModel& x) { x.WriteRows(people(0)); },
+        {"no record: the marker row goes, the total stays", [](TExportXLSModel& x) { x.WriteRows(people(0)); },
          [](const CsvTable& t) {
              EXPECT_EQ(t.cell(5, 2), "TOTAL");
              EXPECT_EQ(t.cell(5, 3), "0");
@@ -326,8 +323,7 @@ TEST_F(FillerTest, OleFillerBlocksReplacementsAndRows)
              EXPECT_EQ(t.cell(8, 3), "127");
          },
          nullptr},
-        {"no record: the row stays without its markers",
-         [](TExpXLSOLE& x) { x.WriteRows(people(0)); },
+        {"no record: the row stays without its markers", [](TExpXLSOLE& x) { x.WriteRows(people(0)); },
          [](const CsvTable& t) {
              EXPECT_EQ(t.cell(5, 2), "");
              EXPECT_EQ(t.cell(6, 2), "TOTAL");

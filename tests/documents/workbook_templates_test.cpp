@@ -57,10 +57,7 @@ QStringList markersOf(workbook::Workbook& wb)
     return out;
 }
 
-bool holds(const QStringList& found, const QString& key)
-{
-    return found.contains(key, Qt::CaseInsensitive);
-}
+bool holds(const QStringList& found, const QString& key) { return found.contains(key, Qt::CaseInsensitive); }
 
 // The markers a list needs that the workbook lacks.
 QStringList missingMarkers(workbook::Workbook& wb, const QStringList& keys)
@@ -76,25 +73,28 @@ QStringList missingMarkers(workbook::Workbook& wb, const QStringList& keys)
 // Templates the lists fill through TExpXLSOLE, whose keys may stand inside longer texts.
 const QSet<QString>& oleTemplates()
 {
-    static const QSet<QString> s = {"NOTAPLATA", "Formular1", "NotaServ", "CalculTI", "CalculTE", "FisaCalcAuto",
-                                    "Partizi",   "Grad",      "CENNC"};
+    static const QSet<QString> s = {"NOTAPLATA",    "Formular1", "NotaServ", "CalculTI", "CalculTE",
+                                    "FisaCalcAuto", "Partizi",   "Grad",     "CENNC"};
     return s;
 }
 
 XlsRows::Kind kindOf(const QString& column)
 {
     static const QSet<QString> dates = {"DINDATA", "DATAI", "DATAS", "DATAP", "DATAIN", "DATAOUT"};
-    static const QSet<QString> texts = {"NUMEP", "ADRESA", "GRUPA", "DENUM", "DOCJUS", "ROL", "CNP", "SATUL",
-                                        "LOCALIT", "TIP", "CODCL", "CONT", "UM", "MARCA", "COMBUS", "SERIE",
-                                        "SERIEM", "NRDOS", "TIPAUTO", "OBS", "INCANUME", "TIPF", "SERIA", "SAT",
-                                        "STRADA", "CATEG", "A48", "CODCLAS"};
+    static const QSet<QString> texts = {"NUMEP",  "ADRESA",  "GRUPA",  "DENUM",  "DOCJUS",  "ROL", "CNP",
+                                        "SATUL",  "LOCALIT", "TIP",    "CODCL",  "CONT",    "UM",  "MARCA",
+                                        "COMBUS", "SERIE",   "SERIEM", "NRDOS",  "TIPAUTO", "OBS", "INCANUME",
+                                        "TIPF",   "SERIA",   "SAT",    "STRADA", "CATEG",   "A48", "CODCLAS"};
     const QString c = column.toUpper();
     if (dates.contains(c))
         return XlsRows::Kind::Date;
     return texts.contains(c) ? XlsRows::Kind::Text : XlsRows::Kind::Number;
 }
 
-QString sampleText(const QString& column, int record) { return column.toUpper() + QStringLiteral(" %1").arg(record + 1); }
+QString sampleText(const QString& column, int record)
+{
+    return column.toUpper() + QStringLiteral(" %1").arg(record + 1);
+}
 
 // Three records for the first data row of the sheet, with a column for each marker it holds.
 XlsRows recordsFor(workbook::Sheet& sheet, QStringList* textColumns)
@@ -120,9 +120,15 @@ XlsRows recordsFor(workbook::Sheet& sheet, QStringList* textColumns)
         std::vector<storage::Value> v;
         for (size_t c = 0; c < cols.size(); ++c) {
             switch (kinds[c]) {
-            case XlsRows::Kind::Text: v.emplace_back(sampleText(cols[c], r).toStdString()); break;
-            case XlsRows::Kind::Date: v.emplace_back("2024-03-1" + std::to_string(r + 1)); break;
-            case XlsRows::Kind::Number: v.emplace_back(int64_t(10 * (r + 1) + int(c))); break;
+            case XlsRows::Kind::Text:
+                v.emplace_back(sampleText(cols[c], r).toStdString());
+                break;
+            case XlsRows::Kind::Date:
+                v.emplace_back("2024-03-1" + std::to_string(r + 1));
+                break;
+            case XlsRows::Kind::Number:
+                v.emplace_back(int64_t(10 * (r + 1) + int(c)));
+                break;
             }
         }
         rows.addRow(std::move(v));
@@ -133,7 +139,8 @@ XlsRows recordsFor(workbook::Sheet& sheet, QStringList* textColumns)
 // Keys the lists fill with numbers (amounts, day, month and year of the cash register).
 bool numericKey(const QString& key)
 {
-    static const QSet<QString> keys = {"#SOLDINI", "#ZZ", "#LL", "#AA", "#TOTG", "#CURENT", "#RESTANTA", "#PENAL", "#NRCHIT"};
+    static const QSet<QString> keys = {"#SOLDINI", "#ZZ",       "#LL",    "#AA",    "#TOTG",
+                                       "#CURENT",  "#RESTANTA", "#PENAL", "#NRCHIT"};
     return keys.contains(key.toUpper());
 }
 

@@ -35,8 +35,9 @@ protected:
         folders = base::Folders::ForProgram(dir.filePath("Program"));
         ASSERT_TRUE(folders.createMissing());
         window = std::make_unique<TGospodarii>(*db, *settings, *counters, admin);
-        bar = new reg::AssessmentBar(*window, *db, *settings, *counters, admin, folders,
-                                     [this](const QString& rol, const QString& action) { logged << rol + " | " + action; });
+        bar = new reg::AssessmentBar(
+            *window, *db, *settings, *counters, admin, folders,
+            [this](const QString& rol, const QString& action) { logged << rol + " | " + action; });
         window->AddBelowPages(bar); // as the program does
     }
     void TearDown() override
@@ -47,7 +48,8 @@ protected:
     bool open(AssetPage page) { return window->ListView1SelectItem(TGospodarii::EntryOfPage(page)); }
     int64_t suma2(int64_t idgos)
     {
-        return db->scalar("SELECT SUMA2 FROM Datorii WHERE IDGOS = ? AND GRUPA = 'Impozit pe teren extravilan'", {idgos})
+        return db
+            ->scalar("SELECT SUMA2 FROM Datorii WHERE IDGOS = ? AND GRUPA = 'Impozit pe teren extravilan'", {idgos})
             .toInt();
     }
     void setArable(int64_t idgos, const char* hectares)

@@ -72,9 +72,9 @@ TEST_F(AssetPagesTest, EachPageSavesIntoItsColumnsAndLoadsThemBack)
         for (size_t i = 0; i < def.fields.size(); ++i) {
             EXPECT_EQ(loaded[int(i)], written.at({def.table, def.fields[i].column}))
                 << def.name.toStdString() << " " << def.fields[i].field.toStdString();
-            const storage::Value stored = db->scalar(
-                "SELECT " + def.fields[i].column.toStdString() + " FROM " + def.table.toStdString() + " WHERE IDGOS = ?",
-                {id});
+            const storage::Value stored = db->scalar("SELECT " + def.fields[i].column.toStdString() + " FROM " +
+                                                         def.table.toStdString() + " WHERE IDGOS = ?",
+                                                     {id});
             EXPECT_EQ(base::Decimal::fromDouble(stored.toReal()),
                       base::Decimal::parse(written.at({def.table, def.fields[i].column})))
                 << def.table.toStdString() << "." << def.fields[i].column.toStdString();
@@ -186,9 +186,9 @@ TEST_F(AssetPagesTest, CreditBesideArrearsOfTheSameRowIsRefused)
     const Case cases[] = {
         {{{"NumericEdit13", "100"}, {"Sold2", "20"}}, "Sold2"},
         {{{"Pen15", "5"}, {"Sold4", "1"}}, "Sold4"},
-        {{{"NumericEdit12", "100"}, {"Sold2", "20"}}, ""},           // another row
+        {{{"NumericEdit12", "100"}, {"Sold2", "20"}}, ""},                    // another row
         {{{"NumericEdit14", "100"}, {"Pen14", "-100"}, {"Sold3", "20"}}, ""}, // nothing owed on the row
-        {{{"NumericEdit17", "100"}, {"Sold1", "20"}}, ""},           // other taxes have no credit
+        {{{"NumericEdit17", "100"}, {"Sold1", "20"}}, ""},                    // other taxes have no credit
     };
     for (const Case& c : cases) {
         const reg::PageDef& def = reg::PageDefOf(AssetPage::Pag11);

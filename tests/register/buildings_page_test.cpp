@@ -97,7 +97,8 @@ protected:
     int rows() const { return page->grid()->model()->rowCount(); }
     std::string stored(int64_t idclad, const char* column)
     {
-        return db->scalar(std::string("SELECT ") + column + " FROM Pag2 WHERE IDGOS = ? AND IDCLAD = ?", {owner, idclad})
+        return db
+            ->scalar(std::string("SELECT ") + column + " FROM Pag2 WHERE IDGOS = ? AND IDCLAD = ?", {owner, idclad})
             .toText();
     }
 
@@ -226,7 +227,7 @@ TEST_F(BuildingsPageTest, TheDialogShowsThePageOfThePersonTypeAndUse)
 {
     struct Case {
         const char* tip;
-        int kind; // TipC1
+        int kind;     // TipC1
         int mixedUse; // TipC2
         BuildingForm form;
         bool ownFields; // area, year, material, utilities, zone, block
@@ -386,8 +387,9 @@ TEST_F(BuildingsPageTest, PurchaseCopiesTheChosenBuilding)
     auto told = scripted.messages();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].title, "Cumparare constructie");
-    EXPECT_EQ(told[0].text,
-              "\rNicio constructie nu figureaza ca vanduta!\rMergeti la Vanzator si modificati Data iesirii din evidenta!");
+    EXPECT_EQ(
+        told[0].text,
+        "\rNicio constructie nu figureaza ca vanduta!\rMergeti la Vanzator si modificati Data iesirii din evidenta!");
     EXPECT_EQ(told[0].kind, ui::KindEroare);
 
     // A seller's building, sold this year.
@@ -508,8 +510,10 @@ TEST_F(BuildingsPageTest, LockedYearRefusesEveryChange)
     page->purchaseDialog().setDialogRunner([&](QDialog&) { return ++others, int(QDialog::Rejected); });
     onAddDialog([](TCladAddF&) { return int(QDialog::Rejected); });
     const std::vector<std::pair<const char*, void (BuildingsPage::*)()>> commands = {
-        {"add", &BuildingsPage::CladAddClick},       {"modify", &BuildingsPage::CladModClick},
-        {"delete", &BuildingsPage::CladDelClick},    {"sale", &BuildingsPage::VanzareClick},
+        {"add", &BuildingsPage::CladAddClick},
+        {"modify", &BuildingsPage::CladModClick},
+        {"delete", &BuildingsPage::CladDelClick},
+        {"sale", &BuildingsPage::VanzareClick},
         {"purchase", &BuildingsPage::CumparareClick}};
     const int rowsBefore = db->scalar("SELECT COUNT(*) FROM Pag2").toInt();
     for (const auto& [name, command] : commands) {

@@ -52,8 +52,8 @@ void expectInside(QWidget& dialog)
         if (!w->isVisible() || w->isWindow())
             continue;
         const QRect r(w->mapTo(&dialog, QPoint(0, 0)), w->size());
-        EXPECT_TRUE(dialog.rect().contains(r)) << dialog.objectName().toStdString() << " "
-                                               << w->objectName().toStdString();
+        EXPECT_TRUE(dialog.rect().contains(r))
+            << dialog.objectName().toStdString() << " " << w->objectName().toStdString();
     }
 }
 

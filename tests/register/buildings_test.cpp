@@ -115,13 +115,13 @@ TEST_F(BuildingsTest, AddWritesTheRowOfEachPage)
         in.entered = QDate(2023, 3, 15);
         in.entryRemark = " CV  12/2023 ";
     };
-    const Row common = {{"MIXTA", ""},           {"DATADOB", "2023-03-10"}, {"DATAIN", "2023-03-15"},
+    const Row common = {{"MIXTA", ""},           {"DATADOB", "2023-03-10"},  {"DATAIN", "2023-03-15"},
                         {"OBSIN", "CV 12/2023"}, {"DATAVANZ", "1900-01-01"}, {"DATAOUT", "1900-01-01"},
                         {"OBSOUT", ""},          {"ADRESA", "STR. MORII 5"}};
-    const Row ownColumns = {{"APT8", "DA"},   {"ZONA", "B"},  {"RANG", "3"},     {"SUPRAFD", "120.5"},
+    const Row ownColumns = {{"APT8", "DA"},   {"ZONA", "B"},   {"RANG", "3"},    {"SUPRAFD", "120.5"},
                             {"ANUL", "1990"}, {"CODMAT", "1"}, {"CUUTIL", "DA"}, {"DESTINATIE", "2"}};
     // Legal persons: the administrator's zone and rank, no area, the year 1500.
-    const Row legalColumns = {{"APT8", "NU"},   {"ZONA", "C"},   {"RANG", "2"},     {"SUPRAFD", "0.0"},
+    const Row legalColumns = {{"APT8", "NU"},   {"ZONA", "C"},   {"RANG", "2"},    {"SUPRAFD", "0.0"},
                               {"ANUL", "1500"}, {"CODMAT", "0"}, {"CUUTIL", "NU"}, {"DESTINATIE", "2"}};
     auto merge = [](Row a, const Row& b, const Row& c) {
         a.insert(b.begin(), b.end());
@@ -137,7 +137,10 @@ TEST_F(BuildingsTest, AddWritesTheRowOfEachPage)
              own(in);
              in.kind = BuildingKind::NonResidential;
          },
-         merge({{"TIPC", "N"}, {"ACTAGR", "DA"}, {"DATAEVAL", "2022-06-30"}, {"VALOAREN", "250000.75"},
+         merge({{"TIPC", "N"},
+                {"ACTAGR", "DA"},
+                {"DATAEVAL", "2022-06-30"},
+                {"VALOAREN", "250000.75"},
                 {"VALOAREJR", "0.0"}},
                ownColumns, common)},
         {"PFN not valued", false,
@@ -150,7 +153,10 @@ TEST_F(BuildingsTest, AddWritesTheRowOfEachPage)
          merge({{"TIPC", "N"}, {"ACTAGR", "DA"}, {"DATAEVAL", "2000-01-01"}, {"VALOAREN", "0.0"}, {"VALOAREJR", "0.0"}},
                ownColumns, common)},
         {"PJR", true, [&](BuildingInput& in) { own(in); },
-         merge({{"TIPC", "R"}, {"ACTAGR", "NU"}, {"DATAEVAL", "2022-06-30"}, {"VALOAREN", "0.0"},
+         merge({{"TIPC", "R"},
+                {"ACTAGR", "NU"},
+                {"DATAEVAL", "2022-06-30"},
+                {"VALOAREN", "0.0"},
                 {"VALOAREJR", "250000.75"}},
                legalColumns, common)},
         {"PJN", true,
@@ -158,7 +164,10 @@ TEST_F(BuildingsTest, AddWritesTheRowOfEachPage)
              own(in);
              in.kind = BuildingKind::NonResidential;
          },
-         merge({{"TIPC", "N"}, {"ACTAGR", "DA"}, {"DATAEVAL", "2022-06-30"}, {"VALOAREN", "250000.75"},
+         merge({{"TIPC", "N"},
+                {"ACTAGR", "DA"},
+                {"DATAEVAL", "2022-06-30"},
+                {"VALOAREN", "250000.75"},
                 {"VALOAREJR", "0.0"}},
                legalColumns, common)},
         {"sold", false,
@@ -263,37 +272,70 @@ TEST_F(BuildingsTest, ChecksRefuseWithTheirBalloonInOrder)
          },
          BuildingField::Area, area},
         {"PFN valued", F, nonResidential, std::nullopt, {}},
-        {"PFN value 0", F, [&](BuildingInput& in) { nonResidential(in); in.value = "0"; }, BuildingField::Value, value},
-        {"PFN value over the column", F, [&](BuildingInput& in) { nonResidential(in); in.value = "12345678"; },
+        {"PFN value 0", F,
+         [&](BuildingInput& in) {
+             nonResidential(in);
+             in.value = "0";
+         },
          BuildingField::Value, value},
-        {"PFN value three decimals", F, [&](BuildingInput& in) { nonResidential(in); in.value = "100.005"; },
+        {"PFN value over the column", F,
+         [&](BuildingInput& in) {
+             nonResidential(in);
+             in.value = "12345678";
+         },
+         BuildingField::Value, value},
+        {"PFN value three decimals", F,
+         [&](BuildingInput& in) {
+             nonResidential(in);
+             in.value = "100.005";
+         },
          BuildingField::Value, value},
         {"PFN valued 31.12.1999", F,
-         [&](BuildingInput& in) { nonResidential(in); in.valuationDate = QDate(1999, 12, 31); },
+         [&](BuildingInput& in) {
+             nonResidential(in);
+             in.valuationDate = QDate(1999, 12, 31);
+         },
          BuildingField::ValuationDate, eval},
-        {"PFN valued today", F, [&](BuildingInput& in) { nonResidential(in); in.valuationDate = kToday; },
-         std::nullopt, {}},
+        {"PFN valued today",
+         F,
+         [&](BuildingInput& in) {
+             nonResidential(in);
+             in.valuationDate = kToday;
+         },
+         std::nullopt,
+         {}},
         {"PFN valued tomorrow", F,
-         [&](BuildingInput& in) { nonResidential(in); in.valuationDate = kToday.addDays(1); },
+         [&](BuildingInput& in) {
+             nonResidential(in);
+             in.valuationDate = kToday.addDays(1);
+         },
          BuildingField::ValuationDate, eval},
-        {"PFN not valued ignores date and value", F,
+        {"PFN not valued ignores date and value",
+         F,
          [&](BuildingInput& in) {
              nonResidential(in);
              in.notValued = true;
              in.valuationDate = kToday.addDays(9);
              in.value = "x";
          },
-         std::nullopt, {}},
-        {"PFN area still checked", F, [&](BuildingInput& in) { nonResidential(in); in.area = "0"; },
+         std::nullopt,
+         {}},
+        {"PFN area still checked", F,
+         [&](BuildingInput& in) {
+             nonResidential(in);
+             in.area = "0";
+         },
          BuildingField::Area, area},
-        {"PJR no area needed", J,
+        {"PJR no area needed",
+         J,
          [](BuildingInput& in) {
              in.area = "0";
              in.year = "0";
              in.value = "5000";
              in.valuationDate = QDate(1995, 1, 1);
          },
-         std::nullopt, {}},
+         std::nullopt,
+         {}},
         {"PJR valued tomorrow", J,
          [](BuildingInput& in) {
              in.value = "5000";
@@ -312,7 +354,8 @@ TEST_F(BuildingsTest, ChecksRefuseWithTheirBalloonInOrder)
              in.value = "0.5";
          },
          BuildingField::Value, value},
-        {"entered tomorrow", F, [](BuildingInput& in) { in.entered = kToday.addDays(1); }, BuildingField::Entered, date},
+        {"entered tomorrow", F, [](BuildingInput& in) { in.entered = kToday.addDays(1); }, BuildingField::Entered,
+         date},
         {"acquired after entry", F, [](BuildingInput& in) { in.acquired = in.entered.addDays(1); },
          BuildingField::Acquired, date},
         {"acquired on entry", F, [](BuildingInput& in) { in.acquired = in.entered; }, std::nullopt, {}},
@@ -337,13 +380,15 @@ TEST_F(BuildingsTest, ChecksRefuseWithTheirBalloonInOrder)
              in.exitDate = QDate(2023, 12, 31);
          },
          BuildingField::ExitDate, date},
-        {"exit on 1 January", F,
+        {"exit on 1 January",
+         F,
          [](BuildingInput& in) {
              in.sold = true;
              in.saleDate = QDate(2023, 12, 1);
              in.exitDate = QDate(2024, 1, 1);
          },
-         std::nullopt, {}},
+         std::nullopt,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -634,8 +679,25 @@ TEST_F(BuildingsTest, ListCarriesEachBuildingsTaxAndItsGridTexts)
     EXPECT_EQ(lines[2].row.IDCLAD, atticId);
     const QStringList first = reg::BuildingGridTexts(lines[0], PersonType::Fizica);
     ASSERT_EQ(first.size(), reg::kBuildingGridColumnCount);
-    EXPECT_EQ(first, QStringList({QString::number(house2004), "", "05.05.2023", "-", "", "R", "Cladire", "100.00",
-                                  "2004", "beton...", "DA", "NU", "A", "0", "0.00", "-", "0.00", "NU", "260000.00",
+    EXPECT_EQ(first, QStringList({QString::number(house2004),
+                                  "",
+                                  "05.05.2023",
+                                  "-",
+                                  "",
+                                  "R",
+                                  "Cladire",
+                                  "100.00",
+                                  "2004",
+                                  "beton...",
+                                  "DA",
+                                  "NU",
+                                  "A",
+                                  "0",
+                                  "0.00",
+                                  "-",
+                                  "0.00",
+                                  "NU",
+                                  "260000.00",
                                   "260"}));
     EXPECT_EQ(reg::BuildingGridTexts(lines[1], PersonType::Fizica).mid(18), QStringList({"260000.00", "0"}));
     EXPECT_EQ(reg::BuildingGridTexts(lines[2], PersonType::Fizica).mid(18), QStringList({"125000.00", "125"}));

@@ -77,12 +77,12 @@ TEST(PersonalCode, BirthDateTable)
     const Case cases[] = {
         {"1800101221144", QDate(1980, 1, 1)},
         {"6050505400125", QDate(2005, 5, 5)},
-        {"3850505400120", QDate(1985, 5, 5)},  // 3 and 4 still read as 1900
-        {"7000229400127", QDate(1900, 1, 1)},  // valid code, but its date read in 1900 is none
-        {"1801312211440", QDate(1900, 1, 1)},  // month 13
-        {"1800431", QDate(1900, 1, 1)},        // seven characters are enough
-        {"180101", QDate()},                   // six characters: 0
-        {"18A0101221144", QDate()},            // date digits not numbers: 0
+        {"3850505400120", QDate(1985, 5, 5)}, // 3 and 4 still read as 1900
+        {"7000229400127", QDate(1900, 1, 1)}, // valid code, but its date read in 1900 is none
+        {"1801312211440", QDate(1900, 1, 1)}, // month 13
+        {"1800431", QDate(1900, 1, 1)},       // seven characters are enough
+        {"180101", QDate()},                  // six characters: 0
+        {"18A0101221144", QDate()},           // date digits not numbers: 0
         {"", QDate()},
     };
     for (const Case& c : cases)
@@ -92,8 +92,8 @@ TEST(PersonalCode, BirthDateTable)
 TEST(PersonalCode, SexByFirstDigit)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "masculin"},  {"1", "masculin"}, {"5", "masculin"}, {"7", "masculin"}, {"9", "masculin"},
-        {"2", "feminin"},  {"6", "feminin"},  {"8", "feminin"},  {"3", "feminin"},  {"4", "feminin"},
+        {"", "masculin"}, {"1", "masculin"}, {"5", "masculin"}, {"7", "masculin"}, {"9", "masculin"},
+        {"2", "feminin"}, {"6", "feminin"},  {"8", "feminin"},  {"3", "feminin"},  {"4", "feminin"},
     };
     for (const auto& [code, sex] : cases)
         EXPECT_EQ(CnpSex(QString::fromLatin1(code)), QString::fromLatin1(sex)) << code;

@@ -28,8 +28,8 @@ inline std::string runCommand(const std::string& cmd) { return SuccessfulOutput(
 // The rows of a table as dbfread (an independent reader) sees them: column -> text, per row.
 inline std::vector<std::map<std::string, std::string>> ReadWithDbfread(const QString& path)
 {
-    const std::string out = runCommand("/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" +
-                                       path.toStdString() + "'");
+    const std::string out =
+        runCommand("/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" + path.toStdString() + "'");
     std::vector<std::string> fields;
     std::vector<std::map<std::string, std::string>> rows;
     size_t start = 0;
@@ -103,10 +103,7 @@ protected:
         return db->scalar("SELECT COUNT(*) FROM " + table + " WHERE IDGOS = ?", {idgos}).toInt();
     }
     QString tablePath(const QString& file) const { return QDir(data).filePath(file); }
-    void lockYear(bool locked)
-    {
-        ASSERT_TRUE(settings->write(db::keys::ADMINBLOCAT, locked ? "DA" : "NU", "2024"));
-    }
+    void lockYear(bool locked) { ASSERT_TRUE(settings->write(db::keys::ADMINBLOCAT, locked ? "DA" : "NU", "2024")); }
 
     QTemporaryDir dir;
     QString data;
@@ -121,8 +118,5 @@ protected:
 } // namespace lirma::test
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE

@@ -38,12 +38,25 @@ TEST_F(TaxpayerRegisterTest, AddStoresTheRowAndZeroRowsInTheSixPageTables)
 
     const auto rows = test::ReadWithDbfread(tablePath("Gospodar.dbf"));
     ASSERT_EQ(rows.size(), 1u);
-    const std::map<std::string, std::string> expected = {
-        {"IDGOS", "41"},   {"SATUL", "DEALU MARE"}, {"ROL", "17"},      {"NUMEP", "POPESCU ION"},
-        {"CNP", "1800101221144"}, {"STRADA", "PRINCIPALA"}, {"ADRESA", "NR. 4"}, {"MOST", "FIUL"},
-        {"NRPERS", "3"},   {"TIP", "JURIDICA"},     {"SCCLAD", "30"},   {"SCCC", "50"},
-        {"SCTI", "100"},   {"SCAUTO", "0"},         {"SCTE", "30"},     {"OBS", ""},
-        {"OBS2", ""},      {"NOTAX", "DA"},         {"INDOP", "OP1"}};
+    const std::map<std::string, std::string> expected = {{"IDGOS", "41"},
+                                                         {"SATUL", "DEALU MARE"},
+                                                         {"ROL", "17"},
+                                                         {"NUMEP", "POPESCU ION"},
+                                                         {"CNP", "1800101221144"},
+                                                         {"STRADA", "PRINCIPALA"},
+                                                         {"ADRESA", "NR. 4"},
+                                                         {"MOST", "FIUL"},
+                                                         {"NRPERS", "3"},
+                                                         {"TIP", "JURIDICA"},
+                                                         {"SCCLAD", "30"},
+                                                         {"SCCC", "50"},
+                                                         {"SCTI", "100"},
+                                                         {"SCAUTO", "0"},
+                                                         {"SCTE", "30"},
+                                                         {"OBS", ""},
+                                                         {"OBS2", ""},
+                                                         {"NOTAX", "DA"},
+                                                         {"INDOP", "OP1"}};
     for (const auto& [column, value] : expected)
         EXPECT_EQ(rows[0].at(column), value) << column;
 
@@ -201,8 +214,9 @@ TEST_F(TaxpayerRegisterTest, ModifyRelabelsOnlyTheTaxpayersOwnDebtRows)
     const int64_t a = add("SAT", "12", "ION");
     const int64_t b = add("SAT", "12", "VASILE");
     for (int64_t id : {a, b}) {
-        db->exec("INSERT INTO Datorii (IDDAT, IDGOS, SATUL, ROL, GRUPA, TIP) VALUES (?, ?, 'SAT', '12', 'Iluminat', 'A')",
-                 {id * 10, id});
+        db->exec(
+            "INSERT INTO Datorii (IDDAT, IDGOS, SATUL, ROL, GRUPA, TIP) VALUES (?, ?, 'SAT', '12', 'Iluminat', 'A')",
+            {id * 10, id});
         db->exec("INSERT INTO SoldCalc (IDRES, IDGOS, SATUL, ROL, GRUPA, TIP) VALUES (?, ?, 'SAT', '12', "
                  "'Impozit pe cladiri', 'M')",
                  {id * 10, id});
@@ -233,7 +247,7 @@ TEST_F(TaxpayerRegisterTest, DeleteQuestionsStopAtTheFirstNu)
     reg->Reload();
     const reg::Taxpayer t = reg->visible(0);
     struct Case {
-        int yes;         // DA answers before the NU (4: all DA)
+        int yes; // DA answers before the NU (4: all DA)
         bool confirmed;
     };
     for (const Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{3, false}, Case{4, true}}) {
@@ -344,7 +358,10 @@ TEST_F(TaxpayerRegisterTest, FilterKeepsMatchingRowsAndTakesTypedTextAsValues)
     const Case cases[] = {
         {"", "12", "ION", {"ION POPESCU", "IONESCU VASILE"}},
         {"", "12", "ION ", {"ION POPESCU", "IONESCU VASILE"}}, // spaces around the name mean nothing
-        {" * indiferent *", "", "", {"ION POPESCU", "IONESCU VASILE", "ION MARIN", "O'NEIL 100% ION", "VASILE ION", "ŞTEFAN ION"}},
+        {" * indiferent *",
+         "",
+         "",
+         {"ION POPESCU", "IONESCU VASILE", "ION MARIN", "O'NEIL 100% ION", "VASILE ION", "ŞTEFAN ION"}},
         {"SAT B", "", "", {"ION MARIN", "O'NEIL 100% ION", "VASILE ION", "ŞTEFAN ION"}},
         {"SAT B", " 13 ", "", {"ION MARIN"}},
         {"", "", "O'NEIL 100%", {"O'NEIL 100% ION"}},

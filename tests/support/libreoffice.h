@@ -146,9 +146,10 @@ public:
             QFile::copy(workbooks[i], name);
             staged << name;
         }
-        QStringList args = {QStringLiteral("--convert-to"),
-                            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true,false,false,-1"),
-                            QStringLiteral("--outdir"), work.filePath(QStringLiteral("out"))};
+        QStringList args = {
+            QStringLiteral("--convert-to"),
+            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true,false,false,-1"),
+            QStringLiteral("--outdir"), work.filePath(QStringLiteral("out"))};
         args += staged;
         run(args);
         QDir outDir(work.filePath(QStringLiteral("out")));
@@ -179,7 +180,8 @@ public:
             QFile::copy(workbooks[i], name);
             staged << name;
         }
-        QStringList args = {QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), work.path()};
+        QStringList args = {QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                            work.path()};
         args += staged;
         run(args);
         bool ok = true;

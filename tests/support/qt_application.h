@@ -9,9 +9,12 @@ namespace lirma::test {
 
 class QtApplicationEnvironment : public testing::Environment {
 public:
-    void SetUp() override {
-        if (QApplication::instance()) return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    void SetUp() override
+    {
+        if (QApplication::instance())
+            return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "lirma-tests";
         static char* argv[] = {name, nullptr};
@@ -23,4 +26,4 @@ public:
 inline testing::Environment* const qtApplicationEnvironment =
     testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
-}  // namespace lirma::test
+} // namespace lirma::test

@@ -77,7 +77,7 @@ int runAssess(cli::Context& ctx, const std::vector<std::string>& args)
 }
 
 cli::Registrar assessCommand({"assess", true, runAssess, "[--idgos N]",
-                                        "yearly debts of one taxpayer or of the whole register\n"
-                                        "(refused ones on stderr, exit 2 when there are any)"});
+                              "yearly debts of one taxpayer or of the whole register\n"
+                              "(refused ones on stderr, exit 2 when there are any)"});
 
 } // namespace

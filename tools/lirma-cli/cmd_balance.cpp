@@ -65,6 +65,6 @@ int runBalance(cli::Context& ctx, const std::vector<std::string>& args)
 }
 
 cli::Registrar balanceCommand({"balance", true, runBalance, "--idgos N [--date dd.MM.yyyy]",
-                                          "a taxpayer's taxes, levies and debits due at the date"});
+                               "a taxpayer's taxes, levies and debits due at the date"});
 
 } // namespace

@@ -59,6 +59,6 @@ int runCancel(cli::Context& ctx, const std::vector<std::string>& args)
 }
 
 cli::Registrar cancelCommand({"cancel", true, runCancel, "--idchit N --user NAME",
-                                        "cancel a receipt as the history window does (refused: exit 2)"});
+                              "cancel a receipt as the history window does (refused: exit 2)"});
 
 } // namespace

@@ -83,6 +83,6 @@ int runDemo(cli::Context& ctx, const std::vector<std::string>& args)
 }
 
 cli::Registrar demoCommand({"demo", true, runDemo, "--taxpayers N [--seed S]",
-                                      "fill an empty data folder with a demo commune"});
+                            "fill an empty data folder with a demo commune"});
 
 } // namespace

@@ -11,8 +11,10 @@
 
 namespace {
 
-int runInit(cli::Context& ctx, const std::vector<std::string>& args) {
-    if (!args.empty()) throw std::runtime_error("init: no arguments are expected");
+int runInit(cli::Context& ctx, const std::vector<std::string>& args)
+{
+    if (!args.empty())
+        throw std::runtime_error("init: no arguments are expected");
     lirma::office::StartupSequence::Options options;
     const QString folder = QString::fromStdString(ctx.dataFolder.string());
     options.folders.data = options.folders.localData = folder;
@@ -21,11 +23,13 @@ int runInit(cli::Context& ctx, const std::vector<std::string>& args) {
     try {
         sequence.run();
     } catch (...) {
-        for (const QString& line : sequence.report().actions) std::cout << line.toStdString() << "\n";
+        for (const QString& line : sequence.report().actions)
+            std::cout << line.toStdString() << "\n";
         std::cout.flush();
         throw;
     }
-    for (const QString& line : sequence.report().actions) std::cout << line.toStdString() << "\n";
+    for (const QString& line : sequence.report().actions)
+        std::cout << line.toStdString() << "\n";
     const QStringList problems = sequence.report().problems();
     if (!problems.isEmpty()) {
         std::cout.flush();
@@ -35,7 +39,6 @@ int runInit(cli::Context& ctx, const std::vector<std::string>& args) {
     return 0;
 }
 
-cli::Registrar initCommand({"init", true, runInit, "",
-                                      "create missing tables, upgrade, daily maintenance, counters"});
+cli::Registrar initCommand({"init", true, runInit, "", "create missing tables, upgrade, daily maintenance, counters"});
 
 } // namespace

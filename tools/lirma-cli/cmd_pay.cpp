@@ -129,9 +129,10 @@ int runPay(cli::Context& ctx, const std::vector<std::string>& args)
     return 0;
 }
 
-cli::Registrar payCommand({"pay", true, runPay,
-                                  "--idgos N --user NAME (--all | --row IDRES:id=AMOUNT ...) [--date dd.MM.yyyy] [--doc TEXT] [--number N]",
-                                  "take a payment as the collections window does, print the receipt lines\n"
-                                  "(refused: the reason on stderr, exit 2, nothing written)"});
+cli::Registrar payCommand(
+    {"pay", true, runPay,
+     "--idgos N --user NAME (--all | --row IDRES:id=AMOUNT ...) [--date dd.MM.yyyy] [--doc TEXT] [--number N]",
+     "take a payment as the collections window does, print the receipt lines\n"
+     "(refused: the reason on stderr, exit 2, nothing written)"});
 
 } // namespace

@@ -60,6 +60,6 @@ int runReceipt(cli::Context& ctx, const std::vector<std::string>& args)
 }
 
 cli::Registrar receiptCommand({"receipt", true, runReceipt, "--idchit N --pdf FILE",
-                                          "the printed receipt form of a stored document as a PDF"});
+                               "the printed receipt form of a stored document as a PDF"});
 
 } // namespace

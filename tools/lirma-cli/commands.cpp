@@ -11,7 +11,8 @@
 
 namespace cli {
 namespace {
-std::map<std::string, Command>& all() {
+std::map<std::string, Command>& all()
+{
     static std::map<std::string, Command> m;
     return m;
 }
@@ -20,7 +21,8 @@ std::map<std::string, Command>& all() {
 Context::Context() = default;
 Context::~Context() = default;
 
-lirma::core::Session& Context::session() {
+lirma::core::Session& Context::session()
+{
     if (!session_) {
         lirma::base::Folders folders = lirma::base::Folders::Detect();
         const QString data = QString::fromStdString(dataFolder.string());
@@ -30,7 +32,8 @@ lirma::core::Session& Context::session() {
     return *session_;
 }
 
-void Context::actAs(const std::string& name) {
+void Context::actAs(const std::string& name)
+{
     const QString cleaned = QString::fromStdString(name).trimmed().toUpper();
     const auto record = lirma::core::UsersFile(dataFolder).find(cleaned.toStdString());
     if (!record)
@@ -46,12 +49,14 @@ void Context::actAs(const std::string& name) {
 
 void addCommand(Command c) { all()[c.name] = std::move(c); }
 
-const Command* findCommand(const std::string& name) {
+const Command* findCommand(const std::string& name)
+{
     auto it = all().find(name);
     return it == all().end() ? nullptr : &it->second;
 }
 
-std::vector<const Command*> allCommands() {
+std::vector<const Command*> allCommands()
+{
     std::vector<const Command*> list;
     for (const auto& [name, command] : all())
         list.push_back(&command);

@@ -8,7 +8,8 @@
 namespace {
 
 // Generated from the command table, so that a new command is never missing from it.
-void usage(std::ostream& out) {
+void usage(std::ostream& out)
+{
     out << "usage: lirma-cli --data DIR [--user NAME] COMMAND [ARGS]\n"
            "commands:\n";
     constexpr size_t column = 32;
@@ -33,17 +34,21 @@ void usage(std::ostream& out) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     cli::Context ctx;
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--data" && i + 1 < argc) ctx.dataFolder = argv[++i];
-        else if (a == "--user" && i + 1 < argc) ctx.user = argv[++i];
+        if (a == "--data" && i + 1 < argc)
+            ctx.dataFolder = argv[++i];
+        else if (a == "--user" && i + 1 < argc)
+            ctx.user = argv[++i];
         else if (a == "--help" || a == "-h") {
             usage(std::cout);
             return 0;
-        } else rest.push_back(a);
+        } else
+            rest.push_back(a);
     }
     if (rest.empty()) {
         usage(std::cerr);
@@ -65,7 +70,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::string msg = e.what();
         for (auto& c : msg)
-            if (c == '\n' || c == '\r') c = ' ';
+            if (c == '\n' || c == '\r')
+                c = ' ';
         std::cerr << "lirma-cli: " << msg << "\n";
         return 1;
     }

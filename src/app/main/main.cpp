@@ -97,12 +97,15 @@ int main(int argc, char** argv)
 
     auto logAction = [&](const QString& rol, const QString& action) { session().log().LogAction(rol, action); };
     auto showLog = [&](core::LogSource source) {
-        if (!logView) logView = std::make_unique<core::TLogView>(session().log());
+        if (!logView)
+            logView = std::make_unique<core::TLogView>(session().log());
         logView->ShowLog(source);
     };
 
     // Receipts print after storing, from the history and from the cancelled list alike.
-    auto printReceipt = [&](int64_t idchit) { collections::PrintReceipt(collections::ReceiptPrintContext::Of(session()), idchit); };
+    auto printReceipt = [&](int64_t idchit) {
+        collections::PrintReceipt(collections::ReceiptPrintContext::Of(session()), idchit);
+    };
     auto cancellationContext = [&] {
         collections::CancellationContext c = collections::CancellationContext::Of(session());
         c.printReceipt = printReceipt;
@@ -121,8 +124,10 @@ int main(int argc, char** argv)
         mainWindow->setLoginHooks(std::move(hooks));
         mainWindow->setAction(app::kUtilitiesLogGeneral, [&](app::TForm3&) { showLog(core::LogSource::General); });
         mainWindow->setAction(app::kUtilitiesLogLocal, [&](app::TForm3&) { showLog(core::LogSource::ThisComputer); });
-        mainWindow->setAction(app::kListFizice, [&db, &folders](app::TForm3&) { documents::FiziceCommand(db, folders); });
-        mainWindow->setAction(app::kListJuridice, [&db, &folders](app::TForm3&) { documents::JuridiceCommand(db, folders); });
+        mainWindow->setAction(app::kListFizice,
+                              [&db, &folders](app::TForm3&) { documents::FiziceCommand(db, folders); });
+        mainWindow->setAction(app::kListJuridice,
+                              [&db, &folders](app::TForm3&) { documents::JuridiceCommand(db, folders); });
         mainWindow->setAction(app::kListNumarPersoane,
                               [&db, &folders](app::TForm3&) { documents::ListaNumarPersoaneCommand(db, folders); });
         mainWindow->setAction(app::kCollectionsCommand, [&](app::TForm3&) {
@@ -155,23 +160,29 @@ int main(int argc, char** argv)
         mainWindow->setAction(app::kRegisterCommand, [&](app::TForm3&) {
             core::Session& s = session();
             if (!registerWindow) {
-                registerWindow = std::make_unique<reg::TGospodarii>(s.database(), s.settings(), s.counters(), s.admin());
+                registerWindow =
+                    std::make_unique<reg::TGospodarii>(s.database(), s.settings(), s.counters(), s.admin());
                 registerWindow->AddBelowPages(new reg::AssessmentBar(*registerWindow, s.database(), s.settings(),
-                                                                     s.counters(), s.admin(), s.folders(),
-                                                                     logAction));
+                                                                     s.counters(), s.admin(), s.folders(), logAction));
             }
             registerWindow->Open();
         });
-        mainWindow->setAction(app::kAdminCommand, app::AdministrareAction([&] {
-            core::Session& s = session();
-            app::TForm4::Context c = app::TForm4::Context::Of(s);
-            c.villagesChanged = [&] {
-                if (registerWindow) registerWindow->RefreshVillages();
-            };
-            // "Coduri clasificare" of the administrator window.
-            c.openClassificationCodes = [&] { assessment::ShowClassificationCodes(session().database(), session().counters()); };
-            return c;
-        }, s.admin()));
+        mainWindow->setAction(app::kAdminCommand, app::AdministrareAction(
+                                                      [&] {
+                                                          core::Session& s = session();
+                                                          app::TForm4::Context c = app::TForm4::Context::Of(s);
+                                                          c.villagesChanged = [&] {
+                                                              if (registerWindow)
+                                                                  registerWindow->RefreshVillages();
+                                                          };
+                                                          // "Coduri clasificare" of the administrator window.
+                                                          c.openClassificationCodes = [&] {
+                                                              assessment::ShowClassificationCodes(session().database(),
+                                                                                                  session().counters());
+                                                          };
+                                                          return c;
+                                                      },
+                                                      s.admin()));
         mainWindow->Show();
         logView.reset();
     });

@@ -176,8 +176,10 @@ TAddImpozit::TAddImpozit(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{supraf3_, zona3_, supraf4_, zona4_, capac_, bucE_})
         w->setFixedWidth(shortWidth);
     for (QComboBox* b : {tiCateg_, teCateg_})
-        b->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Teren cu apa, fara amenajari piscicole")) + 48);
-    itmCateg_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Vehicule neinmatriculate pana la 4800 cmc(1)")) + 48);
+        b->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Teren cu apa, fara amenajari piscicole")) +
+                           48);
+    itmCateg_->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("Vehicule neinmatriculate pana la 4800 cmc(1)")) + 48);
 
     panels_->addWidget(buildings);
     panels_->addWidget(inside);
@@ -243,7 +245,7 @@ TAddImpozit::TAddImpozit(QWidget* parent) : QDialog(parent)
     connect(itmCateg_, &QComboBox::currentIndexChanged, this, [this] { vehicleChanged(); });
     connect(tiCateg_, &QComboBox::currentIndexChanged, this, [this] { insideCategoryChanged(); });
 
-    const std::vector<QWidget*> order = {date_,   impozit_, categ_,   nr_,       docjus_, tiCateg_, supraf3_, zona3_,
+    const std::vector<QWidget*> order = {date_,    impozit_, categ_, nr_,       docjus_, tiCateg_, supraf3_, zona3_,
                                          teCateg_, supraf4_, zona4_, itmCateg_, capac_,  bucE_,    suma_};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -398,13 +400,29 @@ void TAddImpozit::MemoreazaClick()
     QWidget* field = nullptr;
     QString message;
     switch (problem) {
-    case DebitProblem::DateOutsideYear: field = date_; message = base::OutsideFiscalYearText(in.date, fiscalYear_); break;
-    case DebitProblem::NoArea: field = supraf3_; message = yeartext::NoArea(); break;
-    case DebitProblem::NoCapacity: field = capac_; message = yeartext::NoCapacity(); break;
-    case DebitProblem::NoCount: field = bucE_; message = yeartext::NoCount(); break;
-    case DebitProblem::NegativeAmount: field = suma_; message = yeartext::NegativeDebit(); break;
+    case DebitProblem::DateOutsideYear:
+        field = date_;
+        message = base::OutsideFiscalYearText(in.date, fiscalYear_);
+        break;
+    case DebitProblem::NoArea:
+        field = supraf3_;
+        message = yeartext::NoArea();
+        break;
+    case DebitProblem::NoCapacity:
+        field = capac_;
+        message = yeartext::NoCapacity();
+        break;
+    case DebitProblem::NoCount:
+        field = bucE_;
+        message = yeartext::NoCount();
+        break;
+    case DebitProblem::NegativeAmount:
+        field = suma_;
+        message = yeartext::NegativeDebit();
+        break;
     case DebitProblem::None:
-    case DebitProblem::BuildingsTrade: break;
+    case DebitProblem::BuildingsTrade:
+        break;
     }
     if (field) {
         field->setFocus();

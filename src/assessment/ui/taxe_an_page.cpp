@@ -336,8 +336,8 @@ void TaxeAnPage::EditDebClick()
             refreshDebits();
             return;
         }
-        if (now->collected()
-            && !ui::AskYes(yeartext::ModifyDebitTitle(), yeartext::CollectedDebitQuestion(), ui::KindConfirmare))
+        if (now->collected() &&
+            !ui::AskYes(yeartext::ModifyDebitTitle(), yeartext::CollectedDebitQuestion(), ui::KindConfirmare))
             return;
         debits_.Modify(id, BuildDebit(dialog.accepted()));
         refreshDebits(id);

@@ -32,8 +32,7 @@ class TAddImpozit;
 class TaxeAnPage : public QWidget {
     Q_OBJECT
 public:
-    TaxeAnPage(storage::Database& db, db::Counters& counters, core::AdminValues& admin,
-               QWidget* parent = nullptr);
+    TaxeAnPage(storage::Database& db, db::Counters& counters, core::AdminValues& admin, QWidget* parent = nullptr);
     ~TaxeAnPage() override;
 
     // The taxpayer whose rows the page shows; both grids are opened again.

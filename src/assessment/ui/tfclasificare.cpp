@@ -141,7 +141,7 @@ void TFAddCODCL::MemoreazaClick()
     if (problem) {
         QLineEdit* field = problem->field == CodeField::Name             ? name_
                            : problem->field == CodeField::NaturalAccount ? natural_
-                                                                          : legal_;
+                                                                         : legal_;
         field->setFocus();
         ui::ShowProblem(problem->message, field);
         return;
@@ -159,8 +159,8 @@ TFClasificare::TFClasificare(QWidget* parent) : QDialog(parent)
     setModal(true);
     resize(760, 460);
 
-    model_ = new ui::TextRowsModel({yeartext::DenumireaCreantei(), yeartext::CodPersoaneFizice(), yeartext::CodPersoaneJuridice()}, {},
-                               this);
+    model_ = new ui::TextRowsModel(
+        {yeartext::DenumireaCreantei(), yeartext::CodPersoaneFizice(), yeartext::CodPersoaneJuridice()}, {}, this);
     grid_ = new QTableView(this);
     grid_->setObjectName("SMDBGrid1");
     grid_->setModel(model_);

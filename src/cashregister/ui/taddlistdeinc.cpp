@@ -15,8 +15,8 @@
 namespace lirma::cashregister {
 
 TAddListDeInc::TAddListDeInc(QWidget* parent)
-    : SelectionDialog("TAddListDeInc", seltext::ListDeIncCaption(), seltext::ListDeIncHeading(),
-                      seltext::ArataLista(), parent)
+    : SelectionDialog("TAddListDeInc", seltext::ListDeIncCaption(), seltext::ListDeIncHeading(), seltext::ArataLista(),
+                      parent)
 {
     village_ = makeList("Localitatea");
     type_ = makeList("TipPersoana");

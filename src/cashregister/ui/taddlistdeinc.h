@@ -27,10 +27,10 @@ public:
     // "" for any person type, otherwise "FIZICA" or "JURIDICA".
     QString personType() const;
     OperatorChoice operatorChoice() const;
-    QString operatorCode() const;  // the indicative when one is chosen
+    QString operatorCode() const; // the indicative when one is chosen
     bool includePluses() const;
     bool includeWithoutDebits() const;
-    bool amountBand() const;       // shown and checked
+    bool amountBand() const; // shown and checked
     long long fromAmount() const;
     long long toAmount() const;
     QDate calculationDate() const;

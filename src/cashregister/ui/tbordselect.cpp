@@ -52,10 +52,10 @@ TBordSelect::TBordSelect(QWidget* parent)
         if (model_->rowCount() <= 1)
             return;
         QHeaderView* header = grid_->horizontalHeader();
-        const Qt::SortOrder order = header->isSortIndicatorShown() && header->sortIndicatorSection() == column
-                && header->sortIndicatorOrder() == Qt::AscendingOrder
-            ? Qt::DescendingOrder
-            : Qt::AscendingOrder;
+        const Qt::SortOrder order = header->isSortIndicatorShown() && header->sortIndicatorSection() == column &&
+                                            header->sortIndicatorOrder() == Qt::AscendingOrder
+                                        ? Qt::DescendingOrder
+                                        : Qt::AscendingOrder;
         header->setSortIndicatorShown(true);
         header->setSortIndicator(column, order);
         model_->sort(column, order);

@@ -174,8 +174,8 @@ void TFAddOper::MemoreazaClick()
     docjus_->setEditText(in.DOCJUS);
     if (problem) {
         QWidget* field = problem->field == OperationProblem::Field::Explanation ? static_cast<QWidget*>(docjus_)
-                         : problem->field == OperationProblem::Field::Date    ? static_cast<QWidget*>(date_)
-                                                                              : static_cast<QWidget*>(suma_);
+                         : problem->field == OperationProblem::Field::Date      ? static_cast<QWidget*>(date_)
+                                                                                : static_cast<QWidget*>(suma_);
         field->setFocus();
         ui::ShowProblem(problem->message, field);
         return;

@@ -15,8 +15,7 @@
 namespace lirma::cashregister {
 
 TFAlegeROL::TFAlegeROL(QWidget* parent)
-    : SelectionDialog("TFAlegeROL", seltext::AlegeROLCaption(), seltext::AlegeROLHeading(), seltext::Listeaza(),
-                      parent)
+    : SelectionDialog("TFAlegeROL", seltext::AlegeROLCaption(), seltext::AlegeROLHeading(), seltext::Listeaza(), parent)
 {
     village_ = makeList("Localitatea");
     from_ = makeNumber("DeLa", 6, false);

@@ -11,8 +11,8 @@ namespace lirma::cashregister {
 
 // What a caller shows.
 struct AlegeROLOptions {
-    QString title;            // the heading ("Alegeti ROL-urile" when empty)
-    QString checkboxCaption;  // caption of the option checkbox
+    QString title;           // the heading ("Alegeti ROL-urile" when empty)
+    QString checkboxCaption; // caption of the option checkbox
     bool addressOrder = false;
     bool personType = false;
     bool checkbox = false;

@@ -141,9 +141,9 @@ TFRegCasa::TFRegCasa(const CashRegisterContext& context, QWidget* parent)
     }
     auto* summaries = new QGroupBox(texts::SummariesGroup(), this);
     auto* summariesLayout = new QVBoxLayout(summaries);
-    for (const QString& caption : {texts::SummaryAccountNames(), texts::SummaryAccountNumbers(),
-                                   texts::SummaryCollector(), texts::SummaryAccountsCollectors(),
-                                   texts::SummaryAccountsTotals()}) {
+    for (const QString& caption :
+         {texts::SummaryAccountNames(), texts::SummaryAccountNumbers(), texts::SummaryCollector(),
+          texts::SummaryAccountsCollectors(), texts::SummaryAccountsTotals()}) {
         QPushButton* b = makeButton(caption, summaries);
         b->setEnabled(false); // the collection summaries are not part of the register yet
         summariesLayout->addWidget(b);
@@ -391,8 +391,8 @@ void TFRegCasa::NotaServiciuClick()
         return;
     try {
         const core::AdminValues& admin = *context_.admin;
-        ListServiceNote(context_.folders, admin.text(QString::fromLatin1(core::admin_names::PrimariaLab)), who,
-                        *period, register_->ServiceNote(*period, who));
+        ListServiceNote(context_.folders, admin.text(QString::fromLatin1(core::admin_names::PrimariaLab)), who, *period,
+                        register_->ServiceNote(*period, who));
     } catch (const std::exception& e) {
         showError(e);
     }
@@ -415,7 +415,6 @@ void ShowCashRegister(const CashRegisterContext& context)
     TFRegCasa window(context);
     window.ShowCashRegister();
 }
-
 
 CashRegisterContext CashRegisterContext::Of(core::Session& session)
 {

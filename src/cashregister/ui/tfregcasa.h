@@ -22,7 +22,7 @@ class QTableView;
 namespace lirma::core {
 class AdminValues;
 class Session;
-}
+} // namespace lirma::core
 
 namespace lirma::cashregister {
 
@@ -31,7 +31,7 @@ struct CashRegisterContext {
     storage::Database* db = nullptr;
     db::Counters* counters = nullptr;
     base::Folders folders;
-    const core::AdminValues* admin = nullptr; // required
+    const core::AdminValues* admin = nullptr;   // required
     int fiscalYear = base::edition::FiscalYear; // the days the register may show
 
     static CashRegisterContext Of(core::Session& session);

@@ -107,10 +107,9 @@ void TSelectPer::acceptClicked()
         if (!problem.isEmpty())
             return refuse(problem, amountTo_);
     }
-    if (LongRunQuestionNeeded(fromRol(), toRol(), inExcel_)
-        && ui::ShowMessage(seltext::LongRunTitle(), seltext::LongRunText(LongRunMinutes(fromRol(), toRol())),
-                           ui::BtnDa | ui::BtnNu, ui::KindAtentie)
-            != ui::ReplyDa)
+    if (LongRunQuestionNeeded(fromRol(), toRol(), inExcel_) &&
+        ui::ShowMessage(seltext::LongRunTitle(), seltext::LongRunText(LongRunMinutes(fromRol(), toRol())),
+                        ui::BtnDa | ui::BtnNu, ui::KindAtentie) != ui::ReplyDa)
         return;
     accept();
 }
@@ -119,7 +118,10 @@ QString TSelectPer::village() const { return village_->currentText(); }
 long long TSelectPer::fromRol() const { return WholeNumber(from_->text()); }
 long long TSelectPer::toRol() const { return WholeNumber(to_->text()); }
 QDate TSelectPer::balanceDate() const { return balanceDate_->date(); }
-QString TSelectPer::operatorCode() const { return operator_->currentIndex() > 0 ? operator_->currentText() : QString(); }
+QString TSelectPer::operatorCode() const
+{
+    return operator_->currentIndex() > 0 ? operator_->currentText() : QString();
+}
 long long TSelectPer::startNumber() const { return WholeNumber(number_->text()); }
 QDate TSelectPer::issueDate() const { return issueDate_->date(); }
 bool TSelectPer::amountBand() const { return bandShown_ && band_->isChecked(); }

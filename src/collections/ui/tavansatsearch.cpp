@@ -110,9 +110,9 @@ TAvansatSearch::TAvansatSearch(DebtorList& list, const db::Settings& settings, A
         const int m = fm.horizontalAdvance(QLatin1Char('M'));
         const auto w = [&fm](const char* s) { return fm.horizontalAdvance(QString::fromLatin1(s)) + 14; };
         // The debt column holds twelve digits: sums over 999,999 lei are shown whole.
-        const int widths[kDebtorColumnCount] = {w("VALEA LUNGA"), w("0000000000"), m * 16,
-                                                w("0000000000000"), m * 9,            m * 7,
-                                                w("Forma juridica"), w("000000000000")};
+        const int widths[kDebtorColumnCount] = {
+            w("VALEA LUNGA"),    w("0000000000"),  m * 16, w("0000000000000"), m * 9, m * 7,
+            w("Forma juridica"), w("000000000000")};
         for (int c = 0; c < kDebtorColumnCount; ++c)
             grid_->setColumnWidth(c, widths[c]);
         // The name takes the width the window gives beyond the others.
@@ -142,8 +142,8 @@ TAvansatSearch::TAvansatSearch(DebtorList& list, const db::Settings& settings, A
         if (actions_.historyWithoutDebit)
             actions_.historyWithoutDebit();
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{village_, street_, name_, code_, role_, address_, exact_,
-                                                       type_, keep_, grid_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{village_, street_, name_, code_, role_, address_, exact_, type_, keep_, grid_})
         w->installEventFilter(this);
 
     auto* filters = new QGridLayout;
@@ -310,8 +310,7 @@ bool TAvansatSearch::selectId(int64_t idgos)
     if (row < 0)
         return false;
     const QModelIndex index = model_->index(row, 0);
-    grid_->selectionModel()->setCurrentIndex(index,
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid_->scrollTo(index);
     return true;
 }

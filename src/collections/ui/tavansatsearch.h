@@ -34,8 +34,8 @@ public:
     // The payments without debit and their history come with their own windows: an empty
     // action leaves its button disabled.
     struct Actions {
-        std::function<void()> paymentWithoutDebit;  // "Incasari fara debit"
-        std::function<void()> historyWithoutDebit;  // "Istoric chitante fara debit"
+        std::function<void()> paymentWithoutDebit; // "Incasari fara debit"
+        std::function<void()> historyWithoutDebit; // "Istoric chitante fara debit"
     };
 
     TAvansatSearch(DebtorList& list, const db::Settings& settings, Actions actions = {}, QWidget* parent = nullptr);

@@ -71,16 +71,26 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         switch (c) {
-        case 0: return l.GRUPA;
-        case 1: return l.DOCJUS;
-        case 2: return l.CODCLAS;
-        case 3: return QString::number(l.RESTANTA);
-        case 4: return QString::number(l.MAJOREST);
-        case 5: return QString::number(l.DEPOZIT);
-        case 6: return QString::number(l.CURENT);
-        case 7: return QString::number(l.MAJOR);
-        case 8: return QString::number(l.REDUCERE);
-        case 9: return QString::number(l.TOTAL);
+        case 0:
+            return l.GRUPA;
+        case 1:
+            return l.DOCJUS;
+        case 2:
+            return l.CODCLAS;
+        case 3:
+            return QString::number(l.RESTANTA);
+        case 4:
+            return QString::number(l.MAJOREST);
+        case 5:
+            return QString::number(l.DEPOZIT);
+        case 6:
+            return QString::number(l.CURENT);
+        case 7:
+            return QString::number(l.MAJOR);
+        case 8:
+            return QString::number(l.REDUCERE);
+        case 9:
+            return QString::number(l.TOTAL);
         }
         return {};
     }
@@ -88,11 +98,16 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        static const QStringList titles{countertext::DenumireaCreantei(), countertext::DocJus(),
-                                        countertext::CodClasificare(),    countertext::Ramasita(),
-                                        countertext::Majorari(),          countertext::Sold(),
-                                        countertext::Curent(),            countertext::Majorari(),
-                                        countertext::Reduc(),             countertext::TotalColumn()};
+        static const QStringList titles{countertext::DenumireaCreantei(),
+                                        countertext::DocJus(),
+                                        countertext::CodClasificare(),
+                                        countertext::Ramasita(),
+                                        countertext::Majorari(),
+                                        countertext::Sold(),
+                                        countertext::Curent(),
+                                        countertext::Majorari(),
+                                        countertext::Reduc(),
+                                        countertext::TotalColumn()};
         return section >= 0 && section < titles.size() ? titles[section] : QVariant();
     }
 
@@ -206,8 +221,9 @@ TChitantaF::TChitantaF(QWidget* parent) : QDialog(parent), modificare_(std::make
     int width = nameWidth;
     for (int c = 1; c < 10; ++c) {
         const int least = c == 1 ? ch * 12 : c == 2 ? ch * 16 : amountWidth;
-        const int w = std::max(least, titleMetrics.horizontalAdvance(model_->headerData(c, Qt::Horizontal,
-                                                                                         Qt::DisplayRole).toString()) + 20);
+        const int w = std::max(
+            least,
+            titleMetrics.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 20);
         grid_->setColumnWidth(c, w);
         width += w;
     }
@@ -365,12 +381,15 @@ void TChitantaF::OpereazaClick()
         progress.End();
     result_ = res;
     switch (res.outcome) {
-    case PaymentOutcome::Stored: accept(); return;
+    case PaymentOutcome::Stored:
+        accept();
+        return;
     case PaymentOutcome::Changed:
         ui::ShowMessage(res.title, res.message, ui::BtnOk, ui::KindEroare);
         reject();
         return;
-    case PaymentOutcome::Refused: break;
+    case PaymentOutcome::Refused:
+        break;
     }
     switch (res.refusedEntry) {
     case RefusedEntry::Number:
@@ -394,7 +413,8 @@ void TChitantaF::OpereazaClick()
                 return;
             }
         break;
-    case RefusedEntry::None: break;
+    case RefusedEntry::None:
+        break;
     }
     ui::ShowMessage(res.title, res.message, ui::BtnOk, ui::KindEroare);
 }

@@ -31,10 +31,10 @@ struct ConfirmationInput {
     Allocation allocation;          // its groups follow the modifications of the lines
     std::vector<ReceiptLine> lines; // final and merged
     Taxpayer taxpayer;
-    QDate date;            // "din data": the calculation date
-    QString series;        // the cashier's series
+    QDate date;                // "din data": the calculation date
+    QString series;            // the cashier's series
     int64_t receiptNumber = 0; // the number the cashier's counter shows now
-    QString payer;         // the default "Cine plateste"
+    QString payer;             // the default "Cine plateste"
 };
 
 class TChitantaF : public QDialog {
@@ -42,8 +42,8 @@ class TChitantaF : public QDialog {
 public:
     using DialogRunner = std::function<int(QDialog&)>;
     // Stores what the dialog holds; may throw (then nothing was stored).
-    using Storer = std::function<PaymentResult(const PaymentRequest&, const Allocation&,
-                                               const std::vector<ReceiptLine>&)>;
+    using Storer =
+        std::function<PaymentResult(const PaymentRequest&, const Allocation&, const std::vector<ReceiptLine>&)>;
 
     explicit TChitantaF(QWidget* parent = nullptr);
     ~TChitantaF() override;

@@ -146,17 +146,21 @@ void TFChitAnul::TitleClick(int column)
 {
     const int64_t keep = selectedId();
     sortColumn_ = column;
-    std::stable_sort(documents_.begin(), documents_.end(), [column](const CancelledDocument& a, const CancelledDocument& b) {
-        switch (column) {
-        case 0: return std::tie(a.DATAI, a.IDCHIT) < std::tie(b.DATAI, b.IDCHIT);
-        case 2: return rolLess(a.ROL, b.ROL);
-        case 3: return a.SUMA < b.SUMA;
-        default: {
-            const QStringList x = cells(a), y = cells(b);
-            return x[column] < y[column];
-        }
-        }
-    });
+    std::stable_sort(documents_.begin(), documents_.end(),
+                     [column](const CancelledDocument& a, const CancelledDocument& b) {
+                         switch (column) {
+                         case 0:
+                             return std::tie(a.DATAI, a.IDCHIT) < std::tie(b.DATAI, b.IDCHIT);
+                         case 2:
+                             return rolLess(a.ROL, b.ROL);
+                         case 3:
+                             return a.SUMA < b.SUMA;
+                         default: {
+                             const QStringList x = cells(a), y = cells(b);
+                             return x[column] < y[column];
+                         }
+                         }
+                     });
     showDocuments(keep);
 }
 

@@ -449,7 +449,6 @@ bool ShowReceiptHistory(const CancellationContext& ctx, const HistoryScope& idgo
     return w.ShowHistory(ReceiptHistoryTitle(*ctx.db, idgos), idgos, mayModify);
 }
 
-
 CancellationContext CancellationContext::Of(core::Session& session)
 {
     CancellationContext c;

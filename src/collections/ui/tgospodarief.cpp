@@ -36,18 +36,16 @@ constexpr int kAmountDigits = 9;
 
 std::vector<GridColumn> impoziteColumns()
 {
-    return {{"GRUPA", ct::DenumireImpozit(), 30}, {"SUMA", ct::ValoareInitiala(), 9},
-            {"RAM1", ct::Ramasite(), 9},          {"MAJOR1", ct::Majorari(), 9},
-            {"CUR1", ct::RestDePlata(), 9},       {"RED1", ct::Bonificatie(), 9},
+    return {{"GRUPA", ct::DenumireImpozit(), 30}, {"SUMA", ct::ValoareInitiala(), 9}, {"RAM1", ct::Ramasite(), 9},
+            {"MAJOR1", ct::Majorari(), 9},        {"CUR1", ct::RestDePlata(), 9},     {"RED1", ct::Bonificatie(), 9},
             {"DEPLATA", ct::TotalDePlata(), 10},  {"ACHITAT", ct::Achita(), 10}};
 }
 
 std::vector<GridColumn> taxeColumns()
 {
-    return {{"GRUPA", ct::DenumireCreanta(), 30}, {"DOCJUS", ct::Explicatii(), 16}, {"NR", ct::Nr(), 7},
-            {"DINDATA", ct::DinData(), 10},       {"REST1", ct::Ramasita(), 9},     {"CUR1", ct::Curent(), 9},
-            {"REDUC", ct::Reducere(), 9},         {"DEPLATA", ct::TotalDePlata(), 10},
-            {"ACHITAT", ct::Achita(), 10}};
+    return {{"GRUPA", ct::DenumireCreanta(), 30}, {"DOCJUS", ct::Explicatii(), 16},    {"NR", ct::Nr(), 7},
+            {"DINDATA", ct::DinData(), 10},       {"REST1", ct::Ramasita(), 9},        {"CUR1", ct::Curent(), 9},
+            {"REDUC", ct::Reducere(), 9},         {"DEPLATA", ct::TotalDePlata(), 10}, {"ACHITAT", ct::Achita(), 10}};
 }
 
 std::vector<GridColumn> debiteColumns()
@@ -160,9 +158,9 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     head->addWidget(most_, 2, 7);
     auto* exemptions = new QHBoxLayout;
     exemptions->addWidget(new QLabel(ct::Scutiri(), this));
-    for (auto [caption, label] : {std::pair{ct::Cladiri(), scClad_}, std::pair{ct::CurtiCon(), scCC_},
-                                  std::pair{ct::Auto(), scAuto_}, std::pair{ct::TerenIntrav(), scTI_},
-                                  std::pair{ct::TerenExtrav(), scTE_}}) {
+    for (auto [caption, label] :
+         {std::pair{ct::Cladiri(), scClad_}, std::pair{ct::CurtiCon(), scCC_}, std::pair{ct::Auto(), scAuto_},
+          std::pair{ct::TerenIntrav(), scTI_}, std::pair{ct::TerenExtrav(), scTE_}}) {
         exemptions->addSpacing(10);
         exemptions->addWidget(new QLabel(caption, this));
         exemptions->addWidget(label);
@@ -233,10 +231,9 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     layout->addWidget(debiteGrid_, 2);
     layout->addLayout(footer);
 
-    confirmation_->setCodeSources([this] { return assessment::ShowClassificationCodes(db_, counters_); },
-                                  [this] {
-                                      return ClassificationCodes(db_, !taxpayer_ || taxpayer_->naturalPerson());
-                                  });
+    confirmation_->setCodeSources(
+        [this] { return assessment::ShowClassificationCodes(db_, counters_); },
+        [this] { return ClassificationCodes(db_, !taxpayer_ || taxpayer_->naturalPerson()); });
     runDialog_ = [](QDialog& d) { return d.exec(); };
 }
 
@@ -462,7 +459,7 @@ bool TGospodarieF::OperButClick()
     const CalcResult computed = *calc_;
     confirmation_->setUser(user.name, user.legit);
     confirmation_->setStorer([this, &trace, &computed](const PaymentRequest& request, const Allocation& allocation,
-                                                        const std::vector<ReceiptLine>& lines) {
+                                                       const std::vector<ReceiptLine>& lines) {
         trace.TraceLine(ct::TraceStoring());
         PaymentStore store(db_, counters_, settings_, log_);
         return store.Store(computed, allocation, lines, request, fiscalYear_);
@@ -499,8 +496,9 @@ void TGospodarieF::AdaugaTaxaClick()
     try {
         assessment::Levies levies(db_, counters_);
         const assessment::LevyOwner owner{taxpayer_->IDGOS, taxpayer_->SATUL, taxpayer_->ROL};
-        const int64_t id = assessment::AddLevyWithDialog(levies, owner, assessment::Levies::Percent::FromAmounts,
-                                                         [this] { return assessment::ShowClassificationCodes(db_, counters_); });
+        const int64_t id =
+            assessment::AddLevyWithDialog(levies, owner, assessment::Levies::Percent::FromAmounts,
+                                          [this] { return assessment::ShowClassificationCodes(db_, counters_); });
         if (id >= 0)
             CalcOm();
     } catch (const std::exception& e) {

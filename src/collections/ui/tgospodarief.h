@@ -24,11 +24,11 @@ class QTableView;
 namespace lirma::core {
 class ActivityLog;
 class AdminValues;
-}
+} // namespace lirma::core
 namespace lirma::db {
 class Counters;
 class Settings;
-}
+} // namespace lirma::db
 
 namespace lirma::collections {
 

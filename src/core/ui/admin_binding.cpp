@@ -47,10 +47,11 @@ bool AdminBinding::bind(QWidget* widget)
         auto* combo = qobject_cast<QComboBox*>(widget);
         if (!combo)
             return false;
-        connections_.push_back(QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this, name, combo](int index) {
-            if (!showing_ && index >= 0)
-                values_.setText(name, combo->itemText(index));
-        }));
+        connections_.push_back(
+            QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this, name, combo](int index) {
+                if (!showing_ && index >= 0)
+                    values_.setText(name, combo->itemText(index));
+            }));
         break;
     }
     case InputKind::Check: {
@@ -67,7 +68,8 @@ bool AdminBinding::bind(QWidget* widget)
     const QString key = name.toUpper();
     widgets_.insert(key, widget);
     values_.setControl(name, widget);
-    connections_.push_back(QObject::connect(widget, &QObject::destroyed, [this, name] { values_.setControl(name, nullptr); }));
+    connections_.push_back(
+        QObject::connect(widget, &QObject::destroyed, [this, name] { values_.setControl(name, nullptr); }));
     show(name);
     return true;
 }

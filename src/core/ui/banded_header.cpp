@@ -14,7 +14,8 @@ BandedHeaderView::BandedHeaderView(std::vector<HeaderBand> bands, QWidget* paren
 const HeaderBand* BandedHeaderView::bandOf(int logicalIndex) const
 {
     for (const HeaderBand& b : bands_)
-        if (logicalIndex >= b.first && logicalIndex < b.first + b.count) return &b;
+        if (logicalIndex >= b.first && logicalIndex < b.first + b.count)
+            return &b;
     return nullptr;
 }
 
@@ -23,12 +24,15 @@ QRect BandedHeaderView::bandRect(const HeaderBand& band) const
     int left = -1;
     int width = 0;
     for (int i = band.first; i < band.first + band.count && i < count(); ++i) {
-        if (isSectionHidden(i)) continue;
+        if (isSectionHidden(i))
+            continue;
         const int x = sectionViewportPosition(i);
-        if (left < 0 || x < left) left = x;
+        if (left < 0 || x < left)
+            left = x;
         width += sectionSize(i);
     }
-    if (left < 0) return {};
+    if (left < 0)
+        return {};
     return QRect(left, 0, width, height() / 2);
 }
 
@@ -56,9 +60,10 @@ void BandedHeaderView::paintCell(QPainter* painter, const QRect& rect, int logic
 
 void BandedHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
-    if (!rect.isValid()) return;
-    const QString title = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
-                                  : QString();
+    if (!rect.isValid())
+        return;
+    const QString title =
+        model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
     const HeaderBand* band = bandOf(logicalIndex);
     if (!band) {
         paintCell(painter, rect, logicalIndex, title);
@@ -70,8 +75,7 @@ void BandedHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
     top.setTop(rect.top());
     top.setHeight(half);
     paintCell(painter, top, logicalIndex, band->title);
-    paintCell(painter, QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half), logicalIndex,
-              title);
+    paintCell(painter, QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half), logicalIndex, title);
 }
 
-}  // namespace lirma::core
+} // namespace lirma::core

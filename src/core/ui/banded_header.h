@@ -32,4 +32,4 @@ private:
     std::vector<HeaderBand> bands_;
 };
 
-}  // namespace lirma::core
+} // namespace lirma::core

@@ -89,13 +89,15 @@ bool TLogView::Load(LogSource source)
                         ui::BtnOk, ui::KindEroare);
         return false;
     }
-    if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
+    if (model_->rowCount() > 0)
+        grid_->setCurrentIndex(model_->index(0, 0));
     return true;
 }
 
 void TLogView::ShowLog(LogSource source)
 {
-    if (!Load(source)) return;
+    if (!Load(source))
+        return;
     exec();
 }
 
@@ -105,4 +107,4 @@ void TLogView::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace lirma::core
+} // namespace lirma::core

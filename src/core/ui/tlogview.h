@@ -47,4 +47,4 @@ private:
     QPushButton* close_;
 };
 
-}  // namespace lirma::core
+} // namespace lirma::core

@@ -26,14 +26,15 @@ const QString kEditTitle = QStringLiteral("Editare model");
 
 QString notWritten(const QString& path, const QString& why)
 {
-    return QStringLiteral("\rModelul nu a putut fi scris in\r") + QDir::toNativeSeparators(path) + QStringLiteral("\r") + why;
+    return QStringLiteral("\rModelul nu a putut fi scris in\r") + QDir::toNativeSeparators(path) +
+           QStringLiteral("\r") + why;
 }
 
 QString notOpened(const QString& path)
 {
-    return QStringLiteral("\rModelul\r") + QDir::toNativeSeparators(path)
-        + QStringLiteral("\rnu a putut fi deschis!\rVerificati ca exista un program pentru fisierele .")
-        + QFileInfo(path).suffix() + QStringLiteral(" pe acest calculator.");
+    return QStringLiteral("\rModelul\r") + QDir::toNativeSeparators(path) +
+           QStringLiteral("\rnu a putut fi deschis!\rVerificati ca exista un program pentru fisierele .") +
+           QFileInfo(path).suffix() + QStringLiteral(" pe acest calculator.");
 }
 const QString kSeparator = QStringLiteral(" > ");
 
@@ -92,7 +93,8 @@ std::vector<TemplateCommand> TemplateMenuCommands(const base::Folders& folders)
             edit.run = [folders, &t] { EditTemplate(folders, t); };
         commands.push_back(std::move(edit));
         if (hasFile && t.restorable)
-            commands.push_back({t.menuPath + kSeparator + kRestore, true, [folders, &t] { RestoreTemplate(folders, t); }});
+            commands.push_back(
+                {t.menuPath + kSeparator + kRestore, true, [folders, &t] { RestoreTemplate(folders, t); }});
     }
     return commands;
 }

@@ -110,18 +110,27 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target)
 std::string FileErrorReason(int error)
 {
     switch (error) {
-    case 0: return {};
-    case ENOSPC: return "spatiu insuficient pe disc";
+    case 0:
+        return {};
+    case ENOSPC:
+        return "spatiu insuficient pe disc";
 #ifdef EDQUOT
-    case EDQUOT: return "spatiu insuficient pe disc (cota utilizatorului este depasita)";
+    case EDQUOT:
+        return "spatiu insuficient pe disc (cota utilizatorului este depasita)";
 #endif
-    case EFBIG: return "fisierul depaseste marimea permisa";
-    case EROFS: return "discul este protejat la scriere";
+    case EFBIG:
+        return "fisierul depaseste marimea permisa";
+    case EROFS:
+        return "discul este protejat la scriere";
     case EACCES:
-    case EPERM: return "acces interzis";
-    case ENOENT: return "folderul nu exista";
-    case EIO: return "eroare de citire sau scriere pe disc";
-    default: return std::strerror(error);
+    case EPERM:
+        return "acces interzis";
+    case ENOENT:
+        return "folderul nu exista";
+    case EIO:
+        return "eroare de citire sau scriere pe disc";
+    default:
+        return std::strerror(error);
     }
 }
 
@@ -162,8 +171,7 @@ void FileSink::fail(int error, std::string reason)
     result_ = failure(error, std::move(reason));
 }
 
-ReplaceResult ReplaceFile(const std::filesystem::path& target, std::string_view content,
-                          const ReplaceOptions& options)
+ReplaceResult ReplaceFile(const std::filesystem::path& target, std::string_view content, const ReplaceOptions& options)
 {
     return ReplaceFile(
         target, [content](FileSink& sink) { return sink.write(content); }, options);

@@ -64,12 +64,11 @@ public:
     bool failed() const { return result_.error != 0; }
 
 private:
-    friend ReplaceResult ReplaceFile(const std::filesystem::path& target,
-                                     const std::function<bool(FileSink&)>& fill, const ReplaceOptions& options);
+    friend ReplaceResult ReplaceFile(const std::filesystem::path& target, const std::function<bool(FileSink&)>& fill,
+                                     const ReplaceOptions& options);
     FileSink(int fd, const std::filesystem::path& target, const ReplaceOptions& options)
         : fd_(fd), target_(target), options_(options)
-    {
-    }
+    {}
     int fd_;
     const std::filesystem::path& target_;
     const ReplaceOptions& options_;

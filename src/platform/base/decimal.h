@@ -48,8 +48,7 @@ public:
     // Whole lei; any integer type, so that `x * 100` and `x == 0` read naturally.
     // Floating point is deliberately not accepted.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Decimal(T lei) : units_(unitsOfLei(lei)) {}
+    requires(!std::same_as<T, bool>) Decimal(T lei) : units_(unitsOfLei(lei)) {}
     Decimal(double) = delete;
     Decimal(float) = delete;
 

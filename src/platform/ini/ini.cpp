@@ -210,8 +210,8 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
 {
     const QString sec = storedForm(section);
     const QString k = storedForm(key);
-    if (sec.isEmpty() || k.isEmpty() || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(value)
-        || sec.contains(u']') || k.contains(u'=') || k.startsWith(u'[') || k.startsWith(u';'))
+    if (sec.isEmpty() || k.isEmpty() || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(value) ||
+        sec.contains(u']') || k.contains(u'=') || k.startsWith(u'[') || k.startsWith(u';'))
         return false;
 
     const QByteArray encodedValue = encodeCp1250(quoteIfNeeded(value));
@@ -356,23 +356,13 @@ bool IniFile::writeVerified(const QByteArray& bytes)
 
 IniLock::IniLock(const QString& settingsPath, std::chrono::milliseconds wait)
     : settingsPath_(settingsPath), lockPath_(lockPathFor(settingsPath)), wait_(wait)
-{
-}
+{}
 
-IniLock::~IniLock()
-{
-    release();
-}
+IniLock::~IniLock() { release(); }
 
-bool IniLock::acquire()
-{
-    return lock(true);
-}
+bool IniLock::acquire() { return lock(true); }
 
-bool IniLock::tryAcquire()
-{
-    return lock(false);
-}
+bool IniLock::tryAcquire() { return lock(false); }
 
 bool IniLock::lock(bool wait)
 {

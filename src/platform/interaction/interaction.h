@@ -95,7 +95,7 @@ private:
 // calling device.newPage() between pages, and returns false when it could not.
 struct PrintJob {
     QString title;
-    QPageLayout layout;  // an invalid layout means the printer's default
+    QPageLayout layout; // an invalid layout means the printer's default
     std::function<bool(QPagedPaintDevice& device)> paint;
 };
 
@@ -110,10 +110,8 @@ public:
     virtual void problem(const QString& message, QWidget* control) = 0;
     // Folder and file choices; "" when the user cancels.
     virtual QString chooseFolder(const QString& caption, const QString& startFolder) = 0;
-    virtual QString chooseOpenFile(const QString& caption, const QString& startFolder,
-                                   const QString& filter) = 0;
-    virtual QString chooseSaveFile(const QString& caption, const QString& startPath,
-                                   const QString& filter) = 0;
+    virtual QString chooseOpenFile(const QString& caption, const QString& startFolder, const QString& filter) = 0;
+    virtual QString chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter) = 0;
     // Opens a document in the desktop's program for it; false when that could not be done.
     virtual bool openDocument(const QString& path) = 0;
     // Shows the print preview; true when the user printed.
@@ -132,10 +130,8 @@ public:
     int message(const QString& title, const QString& text, int buttons, int kind) override;
     void problem(const QString& message, QWidget* control) override;
     QString chooseFolder(const QString& caption, const QString& startFolder) override;
-    QString chooseOpenFile(const QString& caption, const QString& startFolder,
-                           const QString& filter) override;
-    QString chooseSaveFile(const QString& caption, const QString& startPath,
-                           const QString& filter) override;
+    QString chooseOpenFile(const QString& caption, const QString& startFolder, const QString& filter) override;
+    QString chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter) override;
     bool openDocument(const QString& path) override;
     bool preview(const PrintJob& job) override;
     bool print(const PrintJob& job, bool choosePrinter) override;
@@ -163,15 +159,15 @@ private:
 };
 
 // Shortcuts over the installed service, under the names the rest of the system uses.
-inline int ShowMessage(const QString& title, const QString& text, int buttons, int kind) {
+inline int ShowMessage(const QString& title, const QString& text, int buttons, int kind)
+{
     return interaction().message(title, text, buttons, kind);
 }
-inline void ShowProblem(const QString& message, QWidget* control) {
-    interaction().problem(message, control);
-}
+inline void ShowProblem(const QString& message, QWidget* control) { interaction().problem(message, control); }
 // A "DA"/"NU" question; true only for "DA".
-inline bool AskYes(const QString& title, const QString& text, int kind = KindConfirmare) {
+inline bool AskYes(const QString& title, const QString& text, int kind = KindConfirmare)
+{
     return interaction().message(title, text, BtnDa | BtnNu, kind) == ReplyDa;
 }
 
-}  // namespace lirma::ui
+} // namespace lirma::ui

@@ -109,9 +109,8 @@ void prepare(QProcess& process, const Call& call, const QString& program, const 
     QStringList args;
     args << QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString()
          << QStringLiteral("--headless") << QStringLiteral("--invisible") << QStringLiteral("--nologo")
-         << QStringLiteral("--norestore") << QStringLiteral("--nodefault")
-         << QStringLiteral("--convert-to") << QStringLiteral("pdf")
-         << QStringLiteral("--outdir") << call.outputFolder;
+         << QStringLiteral("--norestore") << QStringLiteral("--nodefault") << QStringLiteral("--convert-to")
+         << QStringLiteral("pdf") << QStringLiteral("--outdir") << call.outputFolder;
     args << call.inputs;
     process.setProgram(program);
     process.setArguments(args);

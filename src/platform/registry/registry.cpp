@@ -21,14 +21,12 @@ std::unique_ptr<QSettings> open(int editionNumber)
     const QString edition = QString::number(editionNumber);
     const QString folder = Registry::storeFolder();
     if (!folder.isEmpty())
-        return std::make_unique<QSettings>(QDir(folder).filePath(organisation + u'/' + edition + QStringLiteral(".conf")),
-                                           QSettings::IniFormat);
+        return std::make_unique<QSettings>(
+            QDir(folder).filePath(organisation + u'/' + edition + QStringLiteral(".conf")), QSettings::IniFormat);
 #ifdef Q_OS_WIN
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::SystemScope,
-                                       organisation, edition);
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::SystemScope, organisation, edition);
 #else
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       organisation, edition);
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organisation, edition);
 #endif
 }
 
@@ -66,19 +64,10 @@ QString Registry::storeFolder()
     return folderOverride;
 }
 
-QString ReadRegistry(const QString& name)
-{
-    return Registry().read(name);
-}
+QString ReadRegistry(const QString& name) { return Registry().read(name); }
 
-bool WriteRegistry(const QString& name, const QString& value)
-{
-    return Registry().write(name, value);
-}
+bool WriteRegistry(const QString& name, const QString& value) { return Registry().write(name, value); }
 
-QString ReadRegistry(const QString& name, int edition)
-{
-    return Registry(edition).read(name);
-}
+QString ReadRegistry(const QString& name, int edition) { return Registry(edition).read(name); }
 
 } // namespace lirma::registry

@@ -57,10 +57,7 @@ base::Decimal Context::sum(const QString& field) const
     return total;
 }
 
-QString PageOfPages(int page, int pageCount)
-{
-    return QStringLiteral("Pagina %1 din %2").arg(page).arg(pageCount);
-}
+QString PageOfPages(int page, int pageCount) { return QStringLiteral("Pagina %1 din %2").arg(page).arg(pageCount); }
 
 QString FormatNumber(const base::Decimal& value, int decimals, bool groupThousands)
 {
@@ -89,12 +86,14 @@ QString FormatNumber(const base::Decimal& value, int decimals, bool groupThousan
 
 Item Text(QRectF box, const QString& text, Font font, Qt::Alignment align)
 {
-    return Computed(box, [text](const Context&) { return text; }, std::move(font), align);
+    return Computed(
+        box, [text](const Context&) { return text; }, std::move(font), align);
 }
 
 Item Field(QRectF box, const QString& field, Font font, Qt::Alignment align)
 {
-    return Computed(box, [field](const Context& c) { return c.value(field); }, std::move(font), align);
+    return Computed(
+        box, [field](const Context& c) { return c.value(field); }, std::move(font), align);
 }
 
 Item Number(QRectF box, const QString& field, int decimals, Font font, Qt::Alignment align)
@@ -129,7 +128,8 @@ Item Computed(QRectF box, std::function<QString(const Context&)> text, Font font
 
 Item PageNumber(QRectF box, Font font, Qt::Alignment align)
 {
-    return Computed(box, [](const Context& c) { return PageOfPages(c.page, c.pageCount); }, std::move(font), align);
+    return Computed(
+        box, [](const Context& c) { return PageOfPages(c.page, c.pageCount); }, std::move(font), align);
 }
 
 Item Line(QPointF from, QPointF to, double penMm, Qt::PenStyle style)
@@ -237,8 +237,7 @@ class Painter {
 public:
     Painter(QPainter& p, QPaintDevice& device, QSizeF areaMm)
         : p_(p), device_(device), sx_(device.width() / areaMm.width()), sy_(device.height() / areaMm.height())
-    {
-    }
+    {}
 
     void band(const Band& band, double top, const Context& c)
     {

@@ -58,10 +58,10 @@ private:
 // Where a value is being painted: the row of a detail or group band, the rows a sum runs over, the page.
 struct Context {
     const Rows* rows = nullptr;
-    int row = -1;        // current data row; -1 in bands that have none
-    int first = 0;       // rows summed: [first, last)
+    int row = -1;  // current data row; -1 in bands that have none
+    int first = 0; // rows summed: [first, last)
     int last = 0;
-    int page = 1;        // from 1
+    int page = 1; // from 1
     int pageCount = 1;
 
     QString value(const QString& field) const { return rows && row >= 0 ? rows->value(row, field) : QString(); }
@@ -85,16 +85,16 @@ struct Font {
 struct Item {
     enum class Kind { Text, Line, Box, Image };
     Kind kind = Kind::Text;
-    QRectF box;                       // mm; a line runs from the top left to the bottom right corner
+    QRectF box; // mm; a line runs from the top left to the bottom right corner
     // Text: what to write, computed when painted.
     std::function<QString(const Context&)> text;
     Font font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    bool wrap = false;                // break into lines inside the box (always clipped to the box)
-    double penMm = 0.2;               // lines and boxes
+    bool wrap = false;  // break into lines inside the box (always clipped to the box)
+    double penMm = 0.2; // lines and boxes
     Qt::PenStyle penStyle = Qt::SolidLine;
-    QColor fill;                      // boxes: filled when valid
-    QImage image;                     // scaled into the box, keeping its proportions
+    QColor fill;  // boxes: filled when valid
+    QImage image; // scaled into the box, keeping its proportions
     // When set, the item is drawn only where it answers true.
     std::function<bool(const Context&)> visibleWhen;
 };
@@ -136,15 +136,15 @@ struct Report {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10, 10, 10, 10}; // mm
 
-    Band reportTitle;  // first page only, at its top
-    Band pageHeader;   // top of every page (below the title on the first)
-    Band columnHeader; // below the page header on every page that has detail rows
-    Band detail;       // one per row
-    QString groupField;  // a group is a run of rows with the same value of this field
+    Band reportTitle;   // first page only, at its top
+    Band pageHeader;    // top of every page (below the title on the first)
+    Band columnHeader;  // below the page header on every page that has detail rows
+    Band detail;        // one per row
+    QString groupField; // a group is a run of rows with the same value of this field
     Band groupHeader;
     Band groupFooter;
-    Band summary;      // after the last row
-    Band pageFooter;   // bottom of every page
+    Band summary;    // after the last row
+    Band pageFooter; // bottom of every page
 
     Rows rows;
 

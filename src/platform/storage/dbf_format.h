@@ -30,8 +30,7 @@ struct DbfHeader {
 
 // Parses the header in `data` (at least the header bytes) and checks it against the file
 // size. Throws StorageError naming `label` when the file is damaged.
-DbfHeader parseHeader(std::string_view label, const unsigned char* data, size_t available,
-                      uint64_t fileSize);
+DbfHeader parseHeader(std::string_view label, const unsigned char* data, size_t available, uint64_t fileSize);
 
 // Checks names, types and widths and fills the offsets; returns the record length.
 uint32_t layoutFields(std::vector<FieldDef>& fields);

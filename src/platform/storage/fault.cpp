@@ -6,7 +6,8 @@
 
 namespace lirma::storage::fault {
 namespace {
-long& target() {
+long& target()
+{
     static long value = [] {
         const char* s = std::getenv("LIRMA_FAULT_KILL_AT");
         return s ? std::atol(s) : 0L;
@@ -16,15 +17,20 @@ long& target() {
 long counter = 0;
 } // namespace
 
-void setKillAt(long n) {
+void setKillAt(long n)
+{
     target() = n;
     counter = 0;
 }
 
-void step(void (*halfWrite)(void*), void* arg) {
-    if (target() <= 0) return;
-    if (++counter != target()) return;
-    if (halfWrite) halfWrite(arg);
+void step(void (*halfWrite)(void*), void* arg)
+{
+    if (target() <= 0)
+        return;
+    if (++counter != target())
+        return;
+    if (halfWrite)
+        halfWrite(arg);
     ::kill(::getpid(), SIGKILL);
     ::_exit(137);
 }

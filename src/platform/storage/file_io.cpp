@@ -14,14 +14,17 @@
 
 namespace lirma::storage::io {
 namespace {
-StorageError sysError(const std::string& what, const std::filesystem::path& p) {
+StorageError sysError(const std::string& what, const std::filesystem::path& p)
+{
     return StorageError(what + " " + p.string() + ": " + std::strerror(errno));
 }
 } // namespace
 
-bool stamp(const std::filesystem::path& p, Stamp& out) {
+bool stamp(const std::filesystem::path& p, Stamp& out)
+{
     struct stat st {};
-    if (::stat(p.c_str(), &st) != 0) return false;
+    if (::stat(p.c_str(), &st) != 0)
+        return false;
     out.size = uint64_t(st.st_size);
     out.mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     out.ctimeNs = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
@@ -29,15 +32,18 @@ bool stamp(const std::filesystem::path& p, Stamp& out) {
     return true;
 }
 
-std::string readAll(const std::filesystem::path& p, Stamp* stOut) {
+std::string readAll(const std::filesystem::path& p, Stamp* stOut)
+{
     std::string data;
     readInto(p, data, stOut);
     return data;
 }
 
-void readInto(const std::filesystem::path& p, std::string& data, Stamp* stOut) {
+void readInto(const std::filesystem::path& p, std::string& data, Stamp* stOut)
+{
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw sysError("cannot open", p);
+    if (fd < 0)
+        throw sysError("cannot open", p);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
@@ -48,12 +54,14 @@ void readInto(const std::filesystem::path& p, std::string& data, Stamp* stOut) {
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::read(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             ::close(fd);
             throw sysError("cannot read", p);
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         done += size_t(n);
     }
     data.resize(done);
@@ -66,27 +74,34 @@ void readInto(const std::filesystem::path& p, std::string& data, Stamp* stOut) {
     ::close(fd);
 }
 
-std::string readPrefix(const std::filesystem::path& p, size_t maxBytes, uint64_t& fileSize) {
+std::string readPrefix(const std::filesystem::path& p, size_t maxBytes, uint64_t& fileSize)
+{
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw sysError("cannot open", p);
+    if (fd < 0)
+        throw sysError("cannot open", p);
     struct stat st {};
     ::fstat(fd, &st);
     fileSize = uint64_t(st.st_size);
     std::string data(std::min<uint64_t>(maxBytes, fileSize), '\0');
     ssize_t n = ::pread(fd, data.data(), data.size(), 0);
     ::close(fd);
-    if (n < 0) throw sysError("cannot read", p);
+    if (n < 0)
+        throw sysError("cannot read", p);
     data.resize(size_t(n));
     return data;
 }
 
-File::File(const std::filesystem::path& p, int flags, int mode) : path_(p) {
+File::File(const std::filesystem::path& p, int flags, int mode) : path_(p)
+{
     fd_ = ::open(p.c_str(), flags | O_CLOEXEC, mode);
-    if (fd_ < 0) throw sysError("cannot open", p);
+    if (fd_ < 0)
+        throw sysError("cannot open", p);
 }
 
-File::~File() {
-    if (fd_ >= 0) ::close(fd_);
+File::~File()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 namespace {
@@ -96,68 +111,87 @@ struct HalfWrite {
     const void* data;
     size_t size;
 };
-void doHalfWrite(void* arg) {
+void doHalfWrite(void* arg)
+{
     auto* h = static_cast<HalfWrite*>(arg);
-    if (h->size > 1) (void)!::pwrite(h->fd, h->data, h->size / 2, off_t(h->offset));
+    if (h->size > 1)
+        (void)!::pwrite(h->fd, h->data, h->size / 2, off_t(h->offset));
 }
 } // namespace
 
-void File::writeAt(uint64_t offset, const void* data, size_t size) {
+void File::writeAt(uint64_t offset, const void* data, size_t size)
+{
     HalfWrite hw{fd_, offset, data, size};
     fault::step(doHalfWrite, &hw);
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         ssize_t n = ::pwrite(fd_, p, size, off_t(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw sysError("cannot write", path_);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw sysError("cannot write", path_);
         p += n;
         offset += uint64_t(n);
         size -= size_t(n);
     }
 }
 
-void File::truncate(uint64_t size) {
+void File::truncate(uint64_t size)
+{
     fault::step();
-    if (::ftruncate(fd_, off_t(size)) != 0) throw sysError("cannot truncate", path_);
+    if (::ftruncate(fd_, off_t(size)) != 0)
+        throw sysError("cannot truncate", path_);
 }
 
-void File::sync() {
+void File::sync()
+{
     fault::step();
     if (bulkWriting())
         return;
-    if (::fdatasync(fd_) != 0) throw sysError("cannot sync", path_);
+    if (::fdatasync(fd_) != 0)
+        throw sysError("cannot sync", path_);
 }
 
-uint64_t File::size() {
+uint64_t File::size()
+{
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) throw sysError("cannot read", path_);
+    if (::fstat(fd_, &st) != 0)
+        throw sysError("cannot read", path_);
     return uint64_t(st.st_size);
 }
 
-void syncFolder(const std::filesystem::path& folder) {
+void syncFolder(const std::filesystem::path& folder)
+{
     if (bulkWriting())
         return;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     ::fsync(fd); // some file systems refuse it on folders: not an error
     ::close(fd);
 }
 
 void replaceAtomically(const std::filesystem::path& target, std::string_view content, bool mustNotExist,
-                       std::string_view trailer) {
+                       std::string_view trailer)
+{
     base::ReplaceOptions options;
     options.mustNotExist = mustNotExist;
     options.sync = !bulkWriting();
     options.step = [](base::ReplaceStep) { fault::step(); };
     const base::ReplaceResult r = base::ReplaceFile(
-        target, [&](base::FileSink& sink) { return sink.write(content) && (trailer.empty() || sink.write(trailer)); }, options);
-    if (r) return;
-    if (mustNotExist && r.error == EEXIST) throw StorageError("table file " + target.string() + " already exists");
+        target, [&](base::FileSink& sink) { return sink.write(content) && (trailer.empty() || sink.write(trailer)); },
+        options);
+    if (r)
+        return;
+    if (mustNotExist && r.error == EEXIST)
+        throw StorageError("table file " + target.string() + " already exists");
     throw StorageError((mustNotExist ? "cannot create " : "cannot replace ") + target.string() + ": " + r.reason);
 }
 
-void removeFile(const std::filesystem::path& p) {
-    if (::unlink(p.c_str()) != 0 && errno != ENOENT) throw sysError("cannot delete", p);
+void removeFile(const std::filesystem::path& p)
+{
+    if (::unlink(p.c_str()) != 0 && errno != ENOENT)
+        throw sysError("cannot delete", p);
 }
 
 } // namespace lirma::storage::io

@@ -21,7 +21,7 @@ constexpr int kWaiting = 3; // shared by the processes waiting for RESERVED
 constexpr off_t kHolderAt = 256;
 
 // Version area of the lock file.
-constexpr off_t kGenerationAt = 512;  // u64 generation, u64 catalog counter, u32 slot count
+constexpr off_t kGenerationAt = 512; // u64 generation, u64 catalog counter, u32 slot count
 constexpr off_t kSlotsAt = 1024;
 constexpr size_t kSlotSize = 64;
 constexpr size_t kSlotNameSize = 56;
@@ -44,12 +44,15 @@ struct LogEntry {
 constexpr char kJournalMagic[] = "LIRMA-JOURNAL-1\n";
 constexpr char kJournalEnd[] = "LIRMA-JOURNAL-END";
 
-std::string lower(std::string s) {
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+std::string lower(std::string s)
+{
+    for (auto& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-uint64_t fnv1a(const char* p, size_t n) {
+uint64_t fnv1a(const char* p, size_t n)
+{
     uint64_t h = 1469598103934665603ull;
     for (size_t i = 0; i < n; ++i) {
         h ^= static_cast<unsigned char>(p[i]);
@@ -59,24 +62,30 @@ uint64_t fnv1a(const char* p, size_t n) {
 }
 
 template <class T> void put(std::string& s, T v) { s.append(reinterpret_cast<const char*>(&v), sizeof v); }
-template <class T> bool get(const std::string& s, size_t& pos, T& v) {
-    if (pos + sizeof v > s.size()) return false;
+template <class T> bool get(const std::string& s, size_t& pos, T& v)
+{
+    if (pos + sizeof v > s.size())
+        return false;
     std::memcpy(&v, s.data() + pos, sizeof v);
     pos += sizeof v;
     return true;
 }
 
-bool pread64All(int fd, void* buf, size_t n, off_t at) {
+bool pread64All(int fd, void* buf, size_t n, off_t at)
+{
     ssize_t r = ::pread(fd, buf, n, at);
-    if (r < 0) return false;
-    if (size_t(r) < n) std::memset(static_cast<char*>(buf) + r, 0, n - size_t(r));
+    if (r < 0)
+        return false;
+    if (size_t(r) < n)
+        std::memset(static_cast<char*>(buf) + r, 0, n - size_t(r));
     return true;
 }
 
 } // namespace
 
 FolderStore::FolderStore(std::filesystem::path folder, bool isPrivate)
-    : folder_(std::move(folder)), private_(isPrivate), lockWait_(base::kDefaultLockWait) {
+    : folder_(std::move(folder)), private_(isPrivate), lockWait_(base::kDefaultLockWait)
+{
     std::error_code ec;
     if (!std::filesystem::is_directory(folder_, ec))
         throw StorageError("data folder " + folder_.string() + " does not exist");
@@ -90,19 +99,24 @@ FolderStore::FolderStore(std::filesystem::path folder, bool isPrivate)
     scan();
 }
 
-FolderStore::~FolderStore() {
-    if (lockFd_ >= 0) ::close(lockFd_);
+FolderStore::~FolderStore()
+{
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
 }
 
 // ---- tables -------------------------------------------------------------------------
 
-bool FolderStore::scan() {
+bool FolderStore::scan()
+{
     std::map<std::string, std::filesystem::path> found;
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(folder_, ec)) {
-        if (!e.is_regular_file(ec)) continue;
+        if (!e.is_regular_file(ec))
+            continue;
         auto p = e.path();
-        if (lower(p.extension().string()) != ".dbf") continue;
+        if (lower(p.extension().string()) != ".dbf")
+            continue;
         std::string stem = p.stem().string();
         found.emplace(lower(stem), p); // two files differing only in case: the first wins
     }
@@ -110,7 +124,10 @@ bool FolderStore::scan() {
     for (auto it = tables_.begin(); it != tables_.end();) {
         auto f = found.find(it->first);
         if (f == found.end() || f->second != it->second->path()) {
-            if (it->second->dirty()) { ++it; continue; }
+            if (it->second->dirty()) {
+                ++it;
+                continue;
+            }
             retired_.push_back(std::move(it->second));
             it = tables_.erase(it);
             changed = true;
@@ -120,7 +137,8 @@ bool FolderStore::scan() {
     }
     std::map<std::string, std::string> damaged;
     for (auto& [key, path] : found) {
-        if (tables_.count(key)) continue;
+        if (tables_.count(key))
+            continue;
         auto t = std::make_unique<TableFile>(*this, path, path.stem().string());
         try {
             t->readHeader();
@@ -132,30 +150,36 @@ bool FolderStore::scan() {
         tables_.emplace(key, std::move(t));
         changed = true;
     }
-    if (damaged != damaged_) changed = true;
+    if (damaged != damaged_)
+        changed = true;
     damaged_ = std::move(damaged);
-    if (changed) catalogChanged_ = true;
+    if (changed)
+        catalogChanged_ = true;
     return changed;
 }
 
-TableFile* FolderStore::find(const std::string& sqlName) {
+TableFile* FolderStore::find(const std::string& sqlName)
+{
     auto it = tables_.find(lower(sqlName));
     return it == tables_.end() ? nullptr : it->second.get();
 }
 
 // ---- locks --------------------------------------------------------------------------
 
-void FolderStore::lockByte(int byte, bool exclusive) {
+void FolderStore::lockByte(int byte, bool exclusive)
+{
     const auto deadline = std::chrono::steady_clock::now() + lockWait_;
     switch (base::LockRange(lockFd_, short(exclusive ? F_WRLCK : F_RDLCK), byte, 1, deadline,
                             byte == kReserved ? kWaiting : -1)) {
     case base::LockResult::Locked:
-        if (byte == kReserved && exclusive) base::RecordLockHolder(lockFd_, kHolderAt);
+        if (byte == kReserved && exclusive)
+            base::RecordLockHolder(lockFd_, kHolderAt);
         return;
     case base::LockResult::Busy: {
         // While this process holds the write lock itself it waits for readers, who leave no name.
         base::LockHolder holder = base::ReadLockHolder(lockFd_, kHolderAt);
-        if (holder.isThisProcess()) holder = {};
+        if (holder.isThisProcess())
+            holder = {};
         throw LockTimeout(holder.host, holder.pid);
     }
     case base::LockResult::Failed:
@@ -164,8 +188,10 @@ void FolderStore::lockByte(int byte, bool exclusive) {
     throw StorageError("cannot lock the data folder " + folder_.string() + ": " + std::strerror(errno));
 }
 
-void FolderStore::unlockByte(int byte) {
-    if (byte == kReserved) base::ClearLockHolder(lockFd_, kHolderAt);
+void FolderStore::unlockByte(int byte)
+{
+    if (byte == kReserved)
+        base::ClearLockHolder(lockFd_, kHolderAt);
     struct flock fl {};
     fl.l_type = F_UNLCK;
     fl.l_whence = SEEK_SET;
@@ -174,13 +200,16 @@ void FolderStore::unlockByte(int byte) {
     ::fcntl(lockFd_, F_OFD_SETLK, &fl);
 }
 
-bool FolderStore::journalExists() const {
+bool FolderStore::journalExists() const
+{
     std::error_code ec;
     return std::filesystem::exists(folder_ / kJournalFile, ec);
 }
 
-void FolderStore::lockShared() {
-    if (private_) return;
+void FolderStore::lockShared()
+{
+    if (private_)
+        return;
     for (;;) {
         lockByte(kPending, false);
         try {
@@ -190,25 +219,30 @@ void FolderStore::lockShared() {
             throw;
         }
         unlockByte(kPending);
-        if (!journalExists()) break;
+        if (!journalExists())
+            break;
         // A writer died during its commit: roll its journal back first.
         unlockByte(kShared);
         recoverIfNeeded();
     }
     try {
-        if (refresh()) scan();
+        if (refresh())
+            scan();
     } catch (...) {
         unlockByte(kShared);
         throw;
     }
 }
 
-void FolderStore::unlockShared() {
-    if (private_) return;
+void FolderStore::unlockShared()
+{
+    if (private_)
+        return;
     unlockByte(kShared);
 }
 
-void FolderStore::takeExclusive() {
+void FolderStore::takeExclusive()
+{
     lockByte(kPending, true);
     try {
         lockByte(kShared, true);
@@ -218,32 +252,40 @@ void FolderStore::takeExclusive() {
     }
 }
 
-void FolderStore::dropExclusive() {
+void FolderStore::dropExclusive()
+{
     unlockByte(kShared);
     unlockByte(kPending);
 }
 
-void FolderStore::recoverIfNeeded() {
-    if (!journalExists()) return;
+void FolderStore::recoverIfNeeded()
+{
+    if (!journalExists())
+        return;
     if (private_) {
         rollbackJournal();
         return;
     }
     bool hadReserved = reservedHeld_;
-    if (!hadReserved) lockByte(kReserved, true);
+    if (!hadReserved)
+        lockByte(kReserved, true);
     try {
         takeExclusive();
-        if (journalExists()) rollbackJournal();
+        if (journalExists())
+            rollbackJournal();
         dropExclusive();
     } catch (...) {
         dropExclusive();
-        if (!hadReserved) unlockByte(kReserved);
+        if (!hadReserved)
+            unlockByte(kReserved);
         throw;
     }
-    if (!hadReserved) unlockByte(kReserved);
+    if (!hadReserved)
+        unlockByte(kReserved);
 }
 
-template <class F> void FolderStore::exclusively(F&& f) {
+template <class F> void FolderStore::exclusively(F&& f)
+{
     if (private_) {
         f();
         return;
@@ -255,8 +297,10 @@ template <class F> void FolderStore::exclusively(F&& f) {
     }
     try {
         takeExclusive();
-        if (journalExists()) rollbackJournal();
-        if (refresh()) scan();
+        if (journalExists())
+            rollbackJournal();
+        if (refresh())
+            scan();
         f();
     } catch (...) {
         dropExclusive();
@@ -275,12 +319,14 @@ template <class F> void FolderStore::exclusively(F&& f) {
 
 // ---- versions -----------------------------------------------------------------------
 
-uint64_t FolderStore::slotValue(const std::string& key) const {
+uint64_t FolderStore::slotValue(const std::string& key) const
+{
     auto it = slots_.find(key);
     return it == slots_.end() ? 0 : it->second;
 }
 
-void FolderStore::readSlots() {
+void FolderStore::readSlots()
+{
     unsigned char head[20];
     pread64All(lockFd_, head, sizeof head, kGenerationAt);
     uint32_t count;
@@ -289,7 +335,8 @@ void FolderStore::readSlots() {
     std::memcpy(&count, head + 16, 4);
     count = std::min<uint32_t>(count, kMaxSlots);
     std::string area(count * kSlotSize, '\0');
-    if (count) pread64All(lockFd_, area.data(), area.size(), kSlotsAt);
+    if (count)
+        pread64All(lockFd_, area.data(), area.size(), kSlotsAt);
     slots_.clear();
     for (uint32_t i = 0; i < count; ++i) {
         const char* s = area.data() + i * kSlotSize;
@@ -300,11 +347,14 @@ void FolderStore::readSlots() {
     }
 }
 
-bool FolderStore::refresh() {
-    if (private_) return false;
+bool FolderStore::refresh()
+{
+    if (private_)
+        return false;
     uint64_t head[2];
     pread64All(lockFd_, head, sizeof head, kGenerationAt);
-    if (head[0] == generation_ && head[1] == catalog_) return false;
+    if (head[0] == generation_ && head[1] == catalog_)
+        return false;
     uint64_t oldCatalog = catalog_;
     readSlots();
     for (auto& [name, t] : tables_) {
@@ -319,7 +369,8 @@ bool FolderStore::refresh() {
             try {
                 auto before = t->fields();
                 t->readHeader(); // the layout may have changed (pack, widen)
-                if (!(before == t->fields())) catalogChanged_ = true;
+                if (!(before == t->fields()))
+                    catalogChanged_ = true;
             } catch (const StorageError&) {
                 // Reported when the table is next used.
             }
@@ -328,26 +379,33 @@ bool FolderStore::refresh() {
     return oldCatalog != catalog_;
 }
 
-bool FolderStore::patchFromLog(TableFile& t, uint64_t newVersion) {
+bool FolderStore::patchFromLog(TableFile& t, uint64_t newVersion)
+{
     uint64_t behind = newVersion - t.versionSeen;
-    if (behind > 16) return false;
+    if (behind > 16)
+        return false;
     uint64_t logged = 0;
     pread64All(lockFd_, &logged, sizeof logged, kLogAt);
     uint32_t span = uint32_t(std::min<uint64_t>(logged, kLogEntries));
     std::vector<LogEntry> ring(span);
-    if (span == 0) return false;
+    if (span == 0)
+        return false;
     pread64All(lockFd_, ring.data(), span * sizeof(LogEntry), kLogEntriesAt);
     std::string key = t.fileKey().substr(0, kSlotNameSize - 1);
     std::vector<uint32_t> recnos;
     uint64_t found = 0;
     for (const LogEntry& e : ring) {
-        if (e.version <= t.versionSeen || e.version > newVersion) continue;
-        if (std::string(e.key, strnlen(e.key, sizeof e.key)) != key) continue;
-        if (e.n == kLogFull) return false;
+        if (e.version <= t.versionSeen || e.version > newVersion)
+            continue;
+        if (std::string(e.key, strnlen(e.key, sizeof e.key)) != key)
+            continue;
+        if (e.n == kLogFull)
+            return false;
         recnos.insert(recnos.end(), e.recnos, e.recnos + e.n);
         ++found;
     }
-    if (found != behind) return false; // part of the history was overwritten
+    if (found != behind)
+        return false; // part of the history was overwritten
     try {
         return t.applyRemoteChanges(recnos);
     } catch (const StorageError&) {
@@ -356,8 +414,10 @@ bool FolderStore::patchFromLog(TableFile& t, uint64_t newVersion) {
 }
 
 void FolderStore::bumpVersions(const std::vector<TableFile*>& tables, bool catalogChanged,
-                               const std::vector<std::vector<uint32_t>>* changed) {
-    if (private_) return;
+                               const std::vector<std::vector<uint32_t>>* changed)
+{
+    if (private_)
+        return;
     readSlots();
     unsigned char head[20];
     pread64All(lockFd_, head, sizeof head, kGenerationAt);
@@ -365,7 +425,8 @@ void FolderStore::bumpVersions(const std::vector<TableFile*>& tables, bool catal
     std::memcpy(&count, head + 16, 4);
     count = std::min<uint32_t>(count, kMaxSlots);
     std::string area(count * kSlotSize, '\0');
-    if (count) pread64All(lockFd_, area.data(), area.size(), kSlotsAt);
+    if (count)
+        pread64All(lockFd_, area.data(), area.size(), kSlotsAt);
     uint64_t logged = 0;
     pread64All(lockFd_, &logged, sizeof logged, kLogAt);
     for (size_t ti = 0; ti < tables.size(); ++ti) {
@@ -406,7 +467,8 @@ void FolderStore::bumpVersions(const std::vector<TableFile*>& tables, bool catal
     }
     (void)!::pwrite(lockFd_, &logged, sizeof logged, kLogAt);
     ++generation_;
-    if (catalogChanged) ++catalog_;
+    if (catalogChanged)
+        ++catalog_;
     std::memcpy(head, &generation_, 8);
     std::memcpy(head + 8, &catalog_, 8);
     std::memcpy(head + 16, &count, 4);
@@ -418,18 +480,22 @@ void FolderStore::bumpVersions(const std::vector<TableFile*>& tables, bool catal
 
 // ---- transactions -------------------------------------------------------------------
 
-void FolderStore::beginWrite() {
-    if (writing_) throw StorageError("a transaction is already open");
+void FolderStore::beginWrite()
+{
+    if (writing_)
+        throw StorageError("a transaction is already open");
     if (!private_) {
         lockByte(kReserved, true);
         reservedHeld_ = true;
         try {
             if (journalExists()) {
                 takeExclusive();
-                if (journalExists()) rollbackJournal();
+                if (journalExists())
+                    rollbackJournal();
                 dropExclusive();
             }
-            if (refresh()) scan();
+            if (refresh())
+                scan();
         } catch (...) {
             unlockByte(kReserved);
             reservedHeld_ = false;
@@ -441,42 +507,51 @@ void FolderStore::beginWrite() {
     savepoints_.clear();
 }
 
-void FolderStore::rollbackTo(size_t mark) {
+void FolderStore::rollbackTo(size_t mark)
+{
     while (undo_.size() > mark) {
         Undo& u = undo_.back();
-        if (u.append) u.table->dropAppended(u.recno - 1);
-        else u.table->restoreRecord(u.recno, u.before);
+        if (u.append)
+            u.table->dropAppended(u.recno - 1);
+        else
+            u.table->restoreRecord(u.recno, u.before);
         undo_.pop_back();
     }
 }
 
-void FolderStore::savepoint(int level) {
+void FolderStore::savepoint(int level)
+{
     for (auto& sp : savepoints_)
-        if (sp.first == level) return;
+        if (sp.first == level)
+            return;
     savepoints_.emplace_back(level, undo_.size());
 }
 
-void FolderStore::release(int level) {
-    savepoints_.erase(std::remove_if(savepoints_.begin(), savepoints_.end(),
-                                     [&](auto& sp) { return sp.first >= level; }),
-                      savepoints_.end());
+void FolderStore::release(int level)
+{
+    savepoints_.erase(
+        std::remove_if(savepoints_.begin(), savepoints_.end(), [&](auto& sp) { return sp.first >= level; }),
+        savepoints_.end());
 }
 
-void FolderStore::rollbackToSavepoint(int level) {
+void FolderStore::rollbackToSavepoint(int level)
+{
     for (auto& sp : savepoints_) {
         if (sp.first == level) {
             rollbackTo(sp.second);
             break;
         }
     }
-    savepoints_.erase(std::remove_if(savepoints_.begin(), savepoints_.end(),
-                                     [&](auto& sp) { return sp.first > level; }),
-                      savepoints_.end());
+    savepoints_.erase(
+        std::remove_if(savepoints_.begin(), savepoints_.end(), [&](auto& sp) { return sp.first > level; }),
+        savepoints_.end());
 }
 
-void FolderStore::rollbackAll() {
+void FolderStore::rollbackAll()
+{
     rollbackTo(0);
-    for (auto& [n, t] : tables_) t->setDirty(false);
+    for (auto& [n, t] : tables_)
+        t->setDirty(false);
     savepoints_.clear();
     writing_ = false;
     if (reservedHeld_) {
@@ -485,18 +560,22 @@ void FolderStore::rollbackAll() {
     }
 }
 
-void FolderStore::commit() {
-    if (!writing_) throw StorageError("no open transaction");
+void FolderStore::commit()
+{
+    if (!writing_)
+        throw StorageError("no open transaction");
     try {
         commitChanges();
     } catch (...) {
         // Failed before any file was touched: forget the transaction and free the lock.
-        if (writing_) rollbackAll();
+        if (writing_)
+            rollbackAll();
         throw;
     }
 }
 
-void FolderStore::commitChanges() {
+void FolderStore::commitChanges()
+{
     // What each table changed: first previous image of each existing record.
     struct Change {
         TableFile* table;
@@ -505,13 +584,15 @@ void FolderStore::commitChanges() {
     std::vector<Change> changes;
     auto changeOf = [&](TableFile* t) -> Change& {
         for (auto& c : changes)
-            if (c.table == t) return c;
+            if (c.table == t)
+                return c;
         changes.push_back({t, {}});
         return changes.back();
     };
     for (auto& u : undo_) {
         Change& c = changeOf(u.table);
-        if (!u.append && u.recno <= u.table->committedCount()) c.before.emplace(u.recno, &u.before);
+        if (!u.append && u.recno <= u.table->committedCount())
+            c.before.emplace(u.recno, &u.before);
     }
     if (changes.empty()) {
         writing_ = false;
@@ -543,7 +624,8 @@ void FolderStore::commitChanges() {
             io::stamp(t.path(), now);
             const io::Stamp& was = t.stamp();
             if (now.size != was.size || now.mtimeNs != was.mtimeNs || now.inode != was.inode)
-                throw StorageError("table " + name + " was changed by another program during the transaction; "
+                throw StorageError("table " + name +
+                                   " was changed by another program during the transaction; "
                                    "nothing was written");
             head.resize(32);
             pread64All(f.fd(), head.data(), 32, 0);
@@ -571,7 +653,8 @@ void FolderStore::commitChanges() {
     put<uint64_t>(j, fnv1a(j.data(), j.size()));
     j.append(kJournalEnd, sizeof kJournalEnd - 1);
 
-    if (!private_) takeExclusive();
+    if (!private_)
+        takeExclusive();
     auto journalPath = folder_ / kJournalFile;
     bool journalWritten = false;
     std::vector<TableFile*> touched;
@@ -599,7 +682,8 @@ void FolderStore::commitChanges() {
                 std::string tailOut = bytes.substr(size_t(from));
                 tailOut += char(kEndOfFile);
                 f.writeAt(from, tailOut.data(), tailOut.size());
-                if (t.diskSize() > newEnd + 1) f.truncate(newEnd + 1);
+                if (t.diskSize() > newEnd + 1)
+                    f.truncate(newEnd + 1);
             }
             std::string head = bytes.substr(0, 32);
             stampHeader(reinterpret_cast<unsigned char*>(head.data()), t.count());
@@ -611,7 +695,8 @@ void FolderStore::commitChanges() {
         std::vector<std::vector<uint32_t>> changedRecords;
         for (auto& c : changes) {
             std::vector<uint32_t> r;
-            for (auto& [recno, before] : c.before) r.push_back(recno);
+            for (auto& [recno, before] : c.before)
+                r.push_back(recno);
             changedRecords.push_back(std::move(r));
         }
         bumpVersions(touched, false, &changedRecords);
@@ -633,7 +718,8 @@ void FolderStore::commitChanges() {
             c.table->invalidate();
         }
         writing_ = false;
-        if (!private_) dropExclusive();
+        if (!private_)
+            dropExclusive();
         if (reservedHeld_) {
             unlockByte(kReserved);
             reservedHeld_ = false;
@@ -650,14 +736,16 @@ void FolderStore::commitChanges() {
     undo_.clear();
     savepoints_.clear();
     writing_ = false;
-    if (!private_) dropExclusive();
+    if (!private_)
+        dropExclusive();
     if (reservedHeld_) {
         unlockByte(kReserved);
         reservedHeld_ = false;
     }
 }
 
-void FolderStore::rollbackJournal() {
+void FolderStore::rollbackJournal()
+{
     auto journalPath = folder_ / kJournalFile;
     std::string j;
     try {
@@ -717,7 +805,8 @@ void FolderStore::rollbackJournal() {
 
 // ---- structural changes -------------------------------------------------------------
 
-void FolderStore::deleteMdx(const TableFile& t) {
+void FolderStore::deleteMdx(const TableFile& t)
+{
     std::string stem = lower(t.path().stem().string());
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(folder_, ec)) {
@@ -728,14 +817,17 @@ void FolderStore::deleteMdx(const TableFile& t) {
     }
 }
 
-void FolderStore::createTableFile(const std::string& fileName, const std::vector<FieldDef>& fields) {
+void FolderStore::createTableFile(const std::string& fileName, const std::vector<FieldDef>& fields)
+{
     std::string content = buildHeader(fields, 0);
     content += char(kEndOfFile);
     exclusively([&] {
         std::string key = lower(std::filesystem::path(fileName).stem().string());
-        if (tables_.count(key)) throw StorageError("table " + fileName + " already exists");
+        if (tables_.count(key))
+            throw StorageError("table " + fileName + " already exists");
         io::replaceAtomically(folder_ / fileName, content, true);
-        auto t = std::make_unique<TableFile>(*this, folder_ / fileName, std::filesystem::path(fileName).stem().string());
+        auto t =
+            std::make_unique<TableFile>(*this, folder_ / fileName, std::filesystem::path(fileName).stem().string());
         t->readHeader();
         std::vector<TableFile*> v{t.get()};
         bumpVersions(v, true);
@@ -744,8 +836,10 @@ void FolderStore::createTableFile(const std::string& fileName, const std::vector
     });
 }
 
-void FolderStore::dropTableFile(TableFile& t) {
-    if (t.dirty()) throw StorageError("table " + t.sqlName() + " has uncommitted changes");
+void FolderStore::dropTableFile(TableFile& t)
+{
+    if (t.dirty())
+        throw StorageError("table " + t.sqlName() + " has uncommitted changes");
     exclusively([&] {
         io::removeFile(t.path());
         deleteMdx(t);
@@ -758,8 +852,10 @@ void FolderStore::dropTableFile(TableFile& t) {
     });
 }
 
-void FolderStore::rewriteTable(TableFile& t, const std::vector<FieldDef>& newFieldsIn, bool dropDeleted) {
-    if (t.dirty()) throw StorageError("table " + t.sqlName() + " has uncommitted changes");
+void FolderStore::rewriteTable(TableFile& t, const std::vector<FieldDef>& newFieldsIn, bool dropDeleted)
+{
+    if (t.dirty())
+        throw StorageError("table " + t.sqlName() + " has uncommitted changes");
     exclusively([&] {
         // Read again under the exclusive lock, into the memory the table already holds: a large
         // table gets no new pages, which cost more than the copying itself.
@@ -768,7 +864,8 @@ void FolderStore::rewriteTable(TableFile& t, const std::vector<FieldDef>& newFie
         uint32_t rl = layoutFields(newFields);
         const auto& oldFields = t.fields();
         std::vector<int> source(newFields.size(), -1);
-        for (size_t i = 0; i < newFields.size(); ++i) source[i] = t.fieldIndex(newFields[i].name);
+        for (size_t i = 0; i < newFields.size(); ++i)
+            source[i] = t.fieldIndex(newFields[i].name);
         bool sameLayout = newFields.size() == oldFields.size();
         for (size_t i = 0; sameLayout && i < newFields.size(); ++i)
             sameLayout = newFields[i] == oldFields[i];
@@ -800,7 +897,8 @@ void FolderStore::rewriteTable(TableFile& t, const std::vector<FieldDef>& newFie
         std::string rec(rl, ' ');
         for (uint32_t r = 1; r <= t.count(); ++r) {
             const char* old = t.record(r);
-            if (dropDeleted && *old == '*') continue;
+            if (dropDeleted && *old == '*')
+                continue;
             if (sameLayout) {
                 content.append(old, rl);
             } else {
@@ -808,7 +906,8 @@ void FolderStore::rewriteTable(TableFile& t, const std::vector<FieldDef>& newFie
                 rec[0] = *old == '*' ? '*' : ' ';
                 for (size_t i = 0; i < newFields.size(); ++i) {
                     const FieldDef& nf = newFields[i];
-                    if (source[i] < 0) continue;
+                    if (source[i] < 0)
+                        continue;
                     const FieldDef& of = oldFields[size_t(source[i])];
                     const char* ob = old + of.offset;
                     char* nb = rec.data() + nf.offset;
@@ -842,7 +941,8 @@ void FolderStore::rewriteTable(TableFile& t, const std::vector<FieldDef>& newFie
         io::stamp(t.path(), st);
         auto before = t.fields();
         t.replaceContent(content, st);
-        if (!(before == t.fields())) catalogChanged_ = true;
+        if (!(before == t.fields()))
+            catalogChanged_ = true;
         std::vector<TableFile*> v{&t};
         bumpVersions(v, false);
     });

@@ -44,7 +44,8 @@ public:
     TableFile* find(const std::string& sqlName);
     std::map<std::string, std::string>& damaged() { return damaged_; } // name -> error
     // True once after the set of tables (or a layout) changed since the last call.
-    bool takeCatalogChange() {
+    bool takeCatalogChange()
+    {
         bool c = catalogChanged_;
         catalogChanged_ = false;
         return c;
@@ -89,7 +90,7 @@ private:
     void lockByte(int byte, bool exclusive);
     void unlockByte(int byte);
     void commitChanges();
-    void takeExclusive();   // needs RESERVED held
+    void takeExclusive(); // needs RESERVED held
     void dropExclusive();
     bool journalExists() const;
     void rollbackJournal(); // needs the exclusive lock

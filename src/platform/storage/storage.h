@@ -45,7 +45,8 @@ struct FieldDef {
     static FieldDef Char(std::string n, int w) { return {std::move(n), 'C', w, 0}; }
     static FieldDef Decimal(std::string n, int w, int d) { return {std::move(n), 'N', w, d}; }
     static FieldDef Date(std::string n) { return {std::move(n), 'D', 8, 0}; }
-    bool operator==(const FieldDef& o) const {
+    bool operator==(const FieldDef& o) const
+    {
         return name == o.name && type == o.type && width == o.width && decimals == o.decimals;
     }
 };
@@ -115,10 +116,10 @@ private:
 };
 
 struct TableInfo {
-    std::string name;                // SQL name: the file name without extension
+    std::string name; // SQL name: the file name without extension
     std::filesystem::path path;
     std::vector<FieldDef> fields;
-    uint32_t recordCount = 0;        // including rows marked deleted
+    uint32_t recordCount = 0; // including rows marked deleted
 };
 
 class Database {

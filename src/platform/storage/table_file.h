@@ -38,7 +38,8 @@ public:
 
     uint32_t count() const { return count_; }
     uint32_t recordLength() const { return header_.recordLength; }
-    const char* record(uint32_t recno) const {
+    const char* record(uint32_t recno) const
+    {
         return bytes_.data() + header_.headerLength + size_t(recno - 1) * header_.recordLength;
     }
     bool deleted(uint32_t recno) const { return *record(recno) == '*'; }

@@ -26,29 +26,34 @@ struct Cursor {
 
 enum : int { kScan = 0, kRowid = 1, kColumnBase = 2 };
 
-int setError(sqlite3_vtab* vt, const std::string& msg) {
+int setError(sqlite3_vtab* vt, const std::string& msg)
+{
     sqlite3_free(vt->zErrMsg);
     vt->zErrMsg = sqlite3_mprintf("%s", msg.c_str());
     return SQLITE_ERROR;
 }
 
-std::string quoteIdent(const std::string& s) {
+std::string quoteIdent(const std::string& s)
+{
     std::string out = "\"";
     for (char c : s) {
-        if (c == '"') out += '"';
+        if (c == '"')
+            out += '"';
         out += c;
     }
     return out + "\"";
 }
 
-int xConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out, char** err) {
+int xConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out, char** err)
+{
     auto* impl = static_cast<Database::Impl*>(aux);
     if (argc < 4) {
         *err = sqlite3_mprintf("dbf: table name missing");
         return SQLITE_ERROR;
     }
     std::string name = argv[3];
-    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
+    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
+        name = name.substr(1, name.size() - 2);
     TableFile* t = impl->findTable(name);
     if (!t) {
         *err = sqlite3_mprintf("dbf: no table %s", name.c_str());
@@ -57,7 +62,8 @@ int xConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_
     std::string decl = "CREATE TABLE x(";
     const auto& fields = t->fields();
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) decl += ", ";
+        if (i)
+            decl += ", ";
         decl += quoteIdent(fields[i].name) + " " + sqlTypeOf(fields[i]);
     }
     decl += ")";
@@ -74,12 +80,14 @@ int xConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_
     return SQLITE_OK;
 }
 
-int xDisconnect(sqlite3_vtab* vt) {
+int xDisconnect(sqlite3_vtab* vt)
+{
     delete reinterpret_cast<VTab*>(vt);
     return SQLITE_OK;
 }
 
-int xBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
+int xBestIndex(sqlite3_vtab* base, sqlite3_index_info* info)
+{
     auto* vt = reinterpret_cast<VTab*>(base);
     TableFile* t = vt->table;
     try {
@@ -91,16 +99,19 @@ int xBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
         double bestRows = rows;
         for (int i = 0; i < info->nConstraint; ++i) {
             const auto& c = info->aConstraint[i];
-            if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ) continue;
+            if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ)
+                continue;
             if (c.iColumn < 0) {
                 best = i;
                 bestKind = kRowid;
                 bestRows = 1;
                 break;
             }
-            if (size_t(c.iColumn) >= t->fields().size()) continue;
+            if (size_t(c.iColumn) >= t->fields().size())
+                continue;
             const char* coll = sqlite3_vtab_collation(info, i);
-            if (coll && strcasecmp(coll, "BINARY") != 0) continue;
+            if (coll && strcasecmp(coll, "BINARY") != 0)
+                continue;
             double r = t->estimateRows(c.iColumn);
             if (r < bestRows || best < 0) {
                 best = i;
@@ -114,7 +125,8 @@ int xBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
             info->idxNum = bestKind;
             info->estimatedRows = sqlite3_int64(bestRows);
             info->estimatedCost = 10.0 + bestRows;
-            if (bestKind == kRowid) info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
+            if (bestKind == kRowid)
+                info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
         } else {
             info->idxNum = kScan;
             info->estimatedRows = sqlite3_int64(rows);
@@ -126,18 +138,21 @@ int xBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
     }
 }
 
-int xOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
+int xOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out)
+{
     auto* c = new Cursor;
     *out = &c->base;
     return SQLITE_OK;
 }
 
-int xClose(sqlite3_vtab_cursor* cur) {
+int xClose(sqlite3_vtab_cursor* cur)
+{
     delete reinterpret_cast<Cursor*>(cur);
     return SQLITE_OK;
 }
 
-void skipDeleted(Cursor* c, TableFile* t) {
+void skipDeleted(Cursor* c, TableFile* t)
+{
     if (c->useList) {
         while (c->pos < c->list.size()) {
             uint32_t r = c->list[c->pos];
@@ -149,11 +164,13 @@ void skipDeleted(Cursor* c, TableFile* t) {
         }
         c->recno = 0;
     } else {
-        while (c->recno <= c->end && c->recno <= t->count() && t->deleted(c->recno)) ++c->recno;
+        while (c->recno <= c->end && c->recno <= t->count() && t->deleted(c->recno))
+            ++c->recno;
     }
 }
 
-int xFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sqlite3_value** argv) {
+int xFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sqlite3_value** argv)
+{
     auto* c = reinterpret_cast<Cursor*>(cur);
     auto* vt = reinterpret_cast<VTab*>(cur->pVtab);
     TableFile* t = vt->table;
@@ -192,27 +209,34 @@ int xFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sqlite3
     }
 }
 
-int xNext(sqlite3_vtab_cursor* cur) {
+int xNext(sqlite3_vtab_cursor* cur)
+{
     auto* c = reinterpret_cast<Cursor*>(cur);
     auto* vt = reinterpret_cast<VTab*>(cur->pVtab);
-    if (c->useList) ++c->pos;
-    else ++c->recno;
+    if (c->useList)
+        ++c->pos;
+    else
+        ++c->recno;
     skipDeleted(c, vt->table);
     return SQLITE_OK;
 }
 
-int xEof(sqlite3_vtab_cursor* cur) {
+int xEof(sqlite3_vtab_cursor* cur)
+{
     auto* c = reinterpret_cast<Cursor*>(cur);
     auto* vt = reinterpret_cast<VTab*>(cur->pVtab);
-    if (c->useList) return c->pos >= c->list.size();
+    if (c->useList)
+        return c->pos >= c->list.size();
     return c->recno > c->end || c->recno > vt->table->count();
 }
 
-int xColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int i) {
+int xColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int i)
+{
     auto* c = reinterpret_cast<Cursor*>(cur);
     auto* vt = reinterpret_cast<VTab*>(cur->pVtab);
     TableFile* t = vt->table;
-    if (sqlite3_vtab_nochange(ctx)) return SQLITE_OK; // UPDATE keeps this column's bytes
+    if (sqlite3_vtab_nochange(ctx))
+        return SQLITE_OK; // UPDATE keeps this column's bytes
     if (i < 0 || size_t(i) >= t->fields().size()) {
         sqlite3_result_null(ctx);
         return SQLITE_OK;
@@ -222,25 +246,30 @@ int xColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int i) {
     return SQLITE_OK;
 }
 
-int xRowid(sqlite3_vtab_cursor* cur, sqlite3_int64* out) {
+int xRowid(sqlite3_vtab_cursor* cur, sqlite3_int64* out)
+{
     *out = reinterpret_cast<Cursor*>(cur)->recno;
     return SQLITE_OK;
 }
 
-int xUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64* rowid) {
+int xUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64* rowid)
+{
     auto* vt = reinterpret_cast<VTab*>(base);
     TableFile* t = vt->table;
     try {
-        if (!vt->impl->inTx) return setError(base, "changes must run inside a transaction");
+        if (!vt->impl->inTx)
+            return setError(base, "changes must run inside a transaction");
         t->checkFresh(vt->impl->epoch); // an INSERT reaches the table without a scan
         t->ensureLoaded();
         const auto& fields = t->fields();
         if (argc == 1) {
             int64_t r = sqlite3_value_int64(argv[0]);
-            if (r >= 1 && r <= t->count() && !t->deleted(uint32_t(r))) t->markDeleted(uint32_t(r));
+            if (r >= 1 && r <= t->count() && !t->deleted(uint32_t(r)))
+                t->markDeleted(uint32_t(r));
             return SQLITE_OK;
         }
-        if (size_t(argc) != fields.size() + 2) return setError(base, "table " + t->sqlName() + " changed its layout");
+        if (size_t(argc) != fields.size() + 2)
+            return setError(base, "table " + t->sqlName() + " changed its layout");
         bool insert = sqlite3_value_type(argv[0]) == SQLITE_NULL;
         std::string rec;
         uint32_t recno = 0;
@@ -252,19 +281,23 @@ int xUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64* r
             int64_t r = sqlite3_value_int64(argv[0]);
             if (sqlite3_value_int64(argv[1]) != r)
                 return setError(base, "the row number of " + t->sqlName() + " cannot be changed");
-            if (r < 1 || r > t->count()) return setError(base, "no such row in " + t->sqlName());
+            if (r < 1 || r > t->count())
+                return setError(base, "no such row in " + t->sqlName());
             recno = uint32_t(r);
             rec.assign(t->record(recno), t->recordLength());
         }
         for (size_t i = 0; i < fields.size(); ++i) {
             sqlite3_value* v = argv[2 + i];
-            if (!insert && sqlite3_value_nochange(v)) continue;
+            if (!insert && sqlite3_value_nochange(v))
+                continue;
             const FieldDef& f = fields[i];
             if (auto err = encodeField(f, inputFromSqlite(v), rec.data() + f.offset))
                 return setError(base, t->sqlName() + "." + f.name + ": " + *err);
         }
-        if (insert) *rowid = t->append(rec);
-        else t->overwrite(recno, rec);
+        if (insert)
+            *rowid = t->append(rec);
+        else
+            t->overwrite(recno, rec);
         return SQLITE_OK;
     } catch (const std::exception& e) {
         return setError(base, e.what());
@@ -273,22 +306,26 @@ int xUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64* r
 
 int xNoop(sqlite3_vtab*) { return SQLITE_OK; }
 
-int xSavepoint(sqlite3_vtab* base, int level) {
+int xSavepoint(sqlite3_vtab* base, int level)
+{
     reinterpret_cast<VTab*>(base)->table->folder().savepoint(level);
     return SQLITE_OK;
 }
-int xRelease(sqlite3_vtab* base, int level) {
+int xRelease(sqlite3_vtab* base, int level)
+{
     reinterpret_cast<VTab*>(base)->table->folder().release(level);
     return SQLITE_OK;
 }
-int xRollbackTo(sqlite3_vtab* base, int level) {
+int xRollbackTo(sqlite3_vtab* base, int level)
+{
     reinterpret_cast<VTab*>(base)->table->folder().rollbackToSavepoint(level);
     return SQLITE_OK;
 }
 
 int xRename(sqlite3_vtab* base, const char*) { return setError(base, "tables are renamed as files"); }
 
-sqlite3_module makeModule() {
+sqlite3_module makeModule()
+{
     sqlite3_module m{};
     m.iVersion = 2;
     m.xCreate = xConnect;
@@ -319,7 +356,8 @@ const sqlite3_module kModule = makeModule();
 
 } // namespace
 
-void registerDbfModule(sqlite3* db, Database::Impl* impl) {
+void registerDbfModule(sqlite3* db, Database::Impl* impl)
+{
     if (sqlite3_create_module_v2(db, "dbf", &kModule, impl, nullptr) != SQLITE_OK)
         throw StorageError("cannot register the dbf module");
 }

@@ -49,4 +49,4 @@ private:
     int arrowX_ = 18;
 };
 
-}  // namespace lirma::ui
+} // namespace lirma::ui

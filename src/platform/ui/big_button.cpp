@@ -2,7 +2,8 @@
 
 namespace lirma::ui {
 
-BigButton::BigButton(const QString& caption, const QIcon& icon, QWidget* parent) : QToolButton(parent) {
+BigButton::BigButton(const QString& caption, const QIcon& icon, QWidget* parent) : QToolButton(parent)
+{
     setText(caption);
     setIcon(icon);
     setIconSize(QSize(32, 32));
@@ -15,4 +16,4 @@ BigButton::BigButton(const QString& caption, const QIcon& icon, QWidget* parent)
     setFont(f);
 }
 
-}  // namespace lirma::ui
+} // namespace lirma::ui

@@ -11,4 +11,4 @@ public:
     explicit BigButton(const QString& caption, const QIcon& icon = {}, QWidget* parent = nullptr);
 };
 
-}  // namespace lirma::ui
+} // namespace lirma::ui

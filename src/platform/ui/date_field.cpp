@@ -164,7 +164,8 @@ void DateField::keyPressEvent(QKeyEvent* event)
         commitTyped();
         QDateEdit::keyPressEvent(event);
         return;
-    default: break;
+    default:
+        break;
     }
     if (plain && (isDigit(text) || (isSeparator(text) && sectionLength_ == 0))) {
         const int room = sectionLength_ > 0 ? sectionLength_ : 10;

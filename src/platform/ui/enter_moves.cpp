@@ -60,8 +60,8 @@ bool EnterMovesOn::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w)
@@ -85,4 +85,4 @@ bool EnterMovesOn::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-}  // namespace lirma::ui
+} // namespace lirma::ui

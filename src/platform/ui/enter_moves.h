@@ -39,4 +39,4 @@ private:
     QPointer<QAbstractButton> confirm_;
 };
 
-}  // namespace lirma::ui
+} // namespace lirma::ui

@@ -7,22 +7,25 @@ namespace lirma::ui {
 
 GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent) {}
 
-GradientPanel::GradientPanel(const QColor& from, const QColor& to, Qt::Orientation orientation,
-                             QWidget* parent)
-    : QWidget(parent), from_(from), to_(to), orientation_(orientation) {}
+GradientPanel::GradientPanel(const QColor& from, const QColor& to, Qt::Orientation orientation, QWidget* parent)
+    : QWidget(parent), from_(from), to_(to), orientation_(orientation)
+{}
 
-void GradientPanel::setColors(const QColor& from, const QColor& to) {
+void GradientPanel::setColors(const QColor& from, const QColor& to)
+{
     from_ = from;
     to_ = to;
     update();
 }
 
-void GradientPanel::setOrientation(Qt::Orientation orientation) {
+void GradientPanel::setOrientation(Qt::Orientation orientation)
+{
     orientation_ = orientation;
     update();
 }
 
-void GradientPanel::paintEvent(QPaintEvent*) {
+void GradientPanel::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     const QRectF r = rect();
     QLinearGradient g(r.topLeft(), orientation_ == Qt::Horizontal ? r.topRight() : r.bottomLeft());
@@ -31,4 +34,4 @@ void GradientPanel::paintEvent(QPaintEvent*) {
     p.fillRect(r, g);
 }
 
-}  // namespace lirma::ui
+} // namespace lirma::ui

@@ -11,8 +11,7 @@ class GradientPanel : public QWidget {
     Q_OBJECT
 public:
     explicit GradientPanel(QWidget* parent = nullptr);
-    GradientPanel(const QColor& from, const QColor& to, Qt::Orientation orientation,
-                  QWidget* parent = nullptr);
+    GradientPanel(const QColor& from, const QColor& to, Qt::Orientation orientation, QWidget* parent = nullptr);
 
     // `from` at the left (horizontal) or the top (vertical), `to` at the other side.
     void setColors(const QColor& from, const QColor& to);
@@ -30,4 +29,4 @@ private:
     Qt::Orientation orientation_ = Qt::Horizontal;
 };
 
-}  // namespace lirma::ui
+} // namespace lirma::ui

@@ -15,14 +15,12 @@ inline QString NotAnAmount(const QString& typed, bool negative)
 // A number field with decimals refused `typed`.
 inline QString NotANumber(const QString& typed, int decimals, bool negative)
 {
-    return QStringLiteral("\"%1\" nu este un numar: scrieti cifre%2 si, pentru zecimale, punctul (cel mult %3 zecimale).")
+    return QStringLiteral(
+               "\"%1\" nu este un numar: scrieti cifre%2 si, pentru zecimale, punctul (cel mult %3 zecimale).")
         .arg(typed, negative ? QStringLiteral(", minus in fata pentru un numar negativ") : QString())
         .arg(decimals);
 }
-inline QString TooManyDigits(int digits)
-{
-    return QStringLiteral("Aici incap cel mult %1 cifre.").arg(digits);
-}
+inline QString TooManyDigits(int digits) { return QStringLiteral("Aici incap cel mult %1 cifre.").arg(digits); }
 
 // A text field refused a character the tables cannot hold; `instead` is the plain letter to
 // write in its place ("" when there is none).
@@ -38,7 +36,8 @@ inline QString CharacterNotHeld(const QString& character, const QString& instead
 // A date field could not read what was typed.
 inline QString NoSuchDate(const QString& typed)
 {
-    return QStringLiteral("\"%1\" nu este o data: scrieti ziua, luna si anul, de exemplu 31122024, 31.12.2024 sau 31/12/2024.")
+    return QStringLiteral(
+               "\"%1\" nu este o data: scrieti ziua, luna si anul, de exemplu 31122024, 31.12.2024 sau 31/12/2024.")
         .arg(typed);
 }
 // A date field put its nearest allowed day in place of the one typed.

@@ -14,8 +14,8 @@ class QLineEdit;
 namespace lirma::ui {
 
 struct NumberFormat {
-    int digits = 10;      // digits before the point
-    int decimals = 0;     // 0: whole numbers (amounts in lei)
+    int digits = 10;       // digits before the point
+    int decimals = 0;      // 0: whole numbers (amounts in lei)
     bool negative = false; // a leading "-" is allowed
 };
 

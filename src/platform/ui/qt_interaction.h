@@ -11,10 +11,8 @@ class QtInteraction : public Interaction {
 public:
     void problem(const QString& message, QWidget* control) override;
     QString chooseFolder(const QString& caption, const QString& startFolder) override;
-    QString chooseOpenFile(const QString& caption, const QString& startFolder,
-                           const QString& filter) override;
-    QString chooseSaveFile(const QString& caption, const QString& startPath,
-                           const QString& filter) override;
+    QString chooseOpenFile(const QString& caption, const QString& startFolder, const QString& filter) override;
+    QString chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter) override;
     // False for a missing file and when the desktop reports that no program opened it.
     bool openDocument(const QString& path) override;
     bool preview(const PrintJob& job) override;
@@ -25,4 +23,4 @@ protected:
     static QWidget* dialogParent();
 };
 
-}  // namespace lirma::ui
+} // namespace lirma::ui

@@ -30,7 +30,7 @@ public:
 
     int begins() const { return begins_; }
     int ends() const { return ends_; }
-    int steps() const { return steps_; }  // steps that advanced the bar, over all runs
+    int steps() const { return steps_; } // steps that advanced the bar, over all runs
     const QStringList& texts() const { return texts_; }
 
 protected:
@@ -52,16 +52,16 @@ public:
     // One thing the user was shown or asked.
     struct Record {
         What what = What::Message;
-        QString title;  // message title, dialog caption or print job title
-        QString text;   // message text, balloon text, or the start folder/path of a choice
+        QString title; // message title, dialog caption or print job title
+        QString text;  // message text, balloon text, or the start folder/path of a choice
         int buttons = 0;
         int kind = 0;
-        int reply = 0;            // message: the code returned
-        QString path;             // choice: the answer; document: the path opened
+        int reply = 0; // message: the code returned
+        QString path;  // choice: the answer; document: the path opened
         QPointer<QWidget> control;
-        QString controlName;      // objectName of the balloon's field
-        bool accepted = false;    // preview/print/document: what was returned
-        int pages = 0;            // preview/print: pages painted
+        QString controlName;   // objectName of the balloon's field
+        bool accepted = false; // preview/print/document: what was returned
+        int pages = 0;         // preview/print: pages painted
     };
 
     ScriptedInteraction() = default;
@@ -101,10 +101,8 @@ public:
     int message(const QString& title, const QString& text, int buttons, int kind) override;
     void problem(const QString& message, QWidget* control) override;
     QString chooseFolder(const QString& caption, const QString& startFolder) override;
-    QString chooseOpenFile(const QString& caption, const QString& startFolder,
-                           const QString& filter) override;
-    QString chooseSaveFile(const QString& caption, const QString& startPath,
-                           const QString& filter) override;
+    QString chooseOpenFile(const QString& caption, const QString& startFolder, const QString& filter) override;
+    QString chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter) override;
     bool openDocument(const QString& path) override;
     bool preview(const PrintJob& job) override;
     bool print(const PrintJob& job, bool choosePrinter) override;
@@ -133,4 +131,4 @@ private:
     ScriptedProgress progress_;
 };
 
-}  // namespace lirma::ui
+} // namespace lirma::ui

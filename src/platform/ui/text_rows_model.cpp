@@ -6,8 +6,7 @@ namespace lirma::ui {
 
 TextRowsModel::TextRowsModel(QStringList titles, std::vector<int> rightAligned, QObject* parent)
     : QAbstractTableModel(parent), titles_(std::move(titles)), rightAligned_(std::move(rightAligned))
-{
-}
+{}
 
 void TextRowsModel::setRows(std::vector<Row> rows)
 {
@@ -24,10 +23,7 @@ int TextRowsModel::rowOf(int64_t id) const
     return -1;
 }
 
-int64_t TextRowsModel::idAt(int row) const
-{
-    return row >= 0 && row < int(rows_.size()) ? rows_[size_t(row)].id : -1;
-}
+int64_t TextRowsModel::idAt(int row) const { return row >= 0 && row < int(rows_.size()) ? rows_[size_t(row)].id : -1; }
 
 int TextRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 

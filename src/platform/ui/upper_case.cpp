@@ -10,7 +10,7 @@ void MakeUpperCaseField(QLineEdit* field, int maxLength, bool masked)
     field->setValidator(new UpperCaseValidator(field));
     if (masked) {
         field->setEchoMode(QLineEdit::Password);
-        field->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
+        field->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     }
 }
 

@@ -34,4 +34,4 @@ private:
     Qt::Alignment alignment_ = Qt::AlignLeft;
 };
 
-}  // namespace lirma::ui
+} // namespace lirma::ui

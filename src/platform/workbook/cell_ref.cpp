@@ -29,10 +29,7 @@ std::string ColumnLetters(int column)
     return out;
 }
 
-std::string CellName(int row, int column)
-{
-    return ColumnLetters(column) + std::to_string(row);
-}
+std::string CellName(int row, int column) { return ColumnLetters(column) + std::to_string(row); }
 
 std::optional<CellRef> ParseCellName(std::string_view text)
 {
@@ -73,8 +70,8 @@ std::optional<Range> ParseRange(std::string_view text)
     auto last = ParseCellName(text.substr(colon + 1));
     if (!last)
         return std::nullopt;
-    Range r{std::min(first->row, last->row), std::min(first->column, last->column),
-            std::max(first->row, last->row), std::max(first->column, last->column)};
+    Range r{std::min(first->row, last->row), std::min(first->column, last->column), std::max(first->row, last->row),
+            std::max(first->column, last->column)};
     return r;
 }
 

@@ -33,7 +33,8 @@ struct Range {
     int lastRow = 0;
     int lastColumn = 0;
 
-    bool contains(int row, int column) const {
+    bool contains(int row, int column) const
+    {
         return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
     }
     bool singleCell() const { return firstRow == lastRow && firstColumn == lastColumn; }

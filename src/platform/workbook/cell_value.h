@@ -25,9 +25,9 @@ public:
     bool isText() const { return kind_ == Kind::Text; }
     bool isNumber() const { return kind_ == Kind::Number; }
 
-    const QString& text() const { return text_; }        // texts
+    const QString& text() const { return text_; }           // texts
     const std::string& literal() const { return literal_; } // numbers, as written in the file
-    double toDouble() const;                              // numbers; 0 for anything else
+    double toDouble() const;                                // numbers; 0 for anything else
     // The text of a text, the literal of a number, "" when empty.
     QString toString() const;
 

@@ -14,8 +14,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // Characters that continue a name, a number or a reference (bytes of UTF-8 letters included).
 bool isWordChar(char c)
 {
-    return isLetter(c) || isDigit(c) || c == '_' || c == '.' || c == '\\' || c == '$' || c == '?'
-        || static_cast<unsigned char>(c) >= 0x80;
+    return isLetter(c) || isDigit(c) || c == '_' || c == '.' || c == '\\' || c == '$' || c == '?' ||
+           static_cast<unsigned char>(c) >= 0x80;
 }
 
 // One end of a reference: a cell ("$B$5"), a whole column ("B") or a whole row ("5").
@@ -110,8 +110,8 @@ size_t parseReference(std::string_view f, size_t pos, Reference& ref)
     if (end < f.size() && f[end] == ':') {
         Part b;
         size_t end2 = parsePart(f, end + 1, b);
-        bool sameKind = end2 != std::string_view::npos && (a.column == 0) == (b.column == 0)
-            && (a.row == 0) == (b.row == 0);
+        bool sameKind =
+            end2 != std::string_view::npos && (a.column == 0) == (b.column == 0) && (a.row == 0) == (b.row == 0);
         if (sameKind && endsReference(f, end2)) {
             ref.a = a;
             ref.b = b;
@@ -335,8 +335,7 @@ bool SameSheetName(std::string_view a, std::string_view b)
     if (a.size() == b.size() && a == b)
         return true;
     return QString::fromUtf8(a.data(), qsizetype(a.size()))
-               .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive)
-        == 0;
+               .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
 }
 
 std::string ShiftFormula(std::string_view formula, const Edit& edit, const FormulaPlace& place, bool* changed)

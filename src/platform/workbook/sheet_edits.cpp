@@ -152,8 +152,7 @@ namespace {
 // Moves the rows (Rows) or the cells of every row (Columns) along the axis: the places for which
 // `dropped` holds go first, the others move to `moved(place)`, and whatever lands beyond the
 // sheet's last row or column goes.
-template <class Dropped, class Moved>
-void moveAlong(Sheet::Impl& s, Axis axis, Dropped dropped, Moved moved)
+template <class Dropped, class Moved> void moveAlong(Sheet::Impl& s, Axis axis, Dropped dropped, Moved moved)
 {
     if (axis == Axis::Rows) {
         std::erase_if(s.rows, [&](const XRow& r) { return dropped(r.r); });
@@ -175,7 +174,8 @@ void insertAlong(Sheet::Impl& s, Axis axis, int at, int count)
     if (count <= 0 || at < 1)
         return;
     s.book->propagate(s, Edit::Insert(axis, at, count));
-    moveAlong(s, axis, [](int) { return false; }, [&](int p) { return p >= at ? p + count : p; });
+    moveAlong(
+        s, axis, [](int) { return false; }, [&](int p) { return p >= at ? p + count : p; });
 }
 
 void deleteAlong(Sheet::Impl& s, Axis axis, int first, int last)
@@ -184,7 +184,8 @@ void deleteAlong(Sheet::Impl& s, Axis axis, int first, int last)
         return;
     const int width = last - first + 1;
     s.book->propagate(s, Edit::Delete(axis, first, last));
-    moveAlong(s, axis, [&](int p) { return p >= first && p <= last; }, [&](int p) { return p > last ? p - width : p; });
+    moveAlong(
+        s, axis, [&](int p) { return p >= first && p <= last; }, [&](int p) { return p > last ? p - width : p; });
 }
 
 } // namespace

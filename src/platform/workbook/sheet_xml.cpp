@@ -227,8 +227,8 @@ std::string Sheet::Impl::save()
                 mx = next->first;
                 ++next;
             }
-            colsXml += "<" + prefix + "col min=\"" + std::to_string(mn) + "\" max=\"" + std::to_string(mx) + "\""
-                + attrs + "/>";
+            colsXml += "<" + prefix + "col min=\"" + std::to_string(mn) + "\" max=\"" + std::to_string(mx) + "\"" +
+                       attrs + "/>";
             it = next;
         }
         pugi::xml_document frag;
@@ -313,12 +313,23 @@ std::string Sheet::Impl::save()
             bool hasFormula = !cell.formula.empty();
             const char* t = nullptr;
             switch (cell.type) {
-            case CellType::Shared: t = "s"; break;
-            case CellType::Inline: t = "inlineStr"; break;
-            case CellType::Bool: t = "b"; break;
-            case CellType::Error: t = "e"; break;
-            case CellType::Str: t = "str"; break;
-            default: break;
+            case CellType::Shared:
+                t = "s";
+                break;
+            case CellType::Inline:
+                t = "inlineStr";
+                break;
+            case CellType::Bool:
+                t = "b";
+                break;
+            case CellType::Error:
+                t = "e";
+                break;
+            case CellType::Str:
+                t = "str";
+                break;
+            default:
+                break;
             }
             if (t) {
                 data += " t=\"";
@@ -326,7 +337,8 @@ std::string Sheet::Impl::save()
                 data += '"';
             }
             data += cell.extraAttrs;
-            if (!hasFormula && (cell.type == CellType::Blank || (cell.value.empty() && cell.type != CellType::Inline))) {
+            if (!hasFormula &&
+                (cell.type == CellType::Blank || (cell.value.empty() && cell.type != CellType::Inline))) {
                 data += "/>";
                 continue;
             }

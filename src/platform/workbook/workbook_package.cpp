@@ -213,8 +213,8 @@ int Workbook::copySheet(int source, const QString& name)
 {
     Sheet& src = sheet(source);
     std::string newName = toUtf8(name);
-    if (name.isEmpty() || name.size() > 31 || sheetIndex(name) >= 0
-        || name.contains(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]"))))
+    if (name.isEmpty() || name.size() > 31 || sheetIndex(name) >= 0 ||
+        name.contains(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]"))))
         return -1;
     Impl& b = *impl_;
     // A part name and a relationship id not used yet.
@@ -222,8 +222,8 @@ int Workbook::copySheet(int source, const QString& name)
     std::string part;
     do {
         part = b.workbookDir + "worksheets/sheet" + std::to_string(n++) + ".xml";
-    } while (b.pkg.contains(part)
-             || std::any_of(b.sheets.begin(), b.sheets.end(), [&](const auto& s) { return s && s->impl_->part == part; }));
+    } while (b.pkg.contains(part) ||
+             std::any_of(b.sheets.begin(), b.sheets.end(), [&](const auto& s) { return s && s->impl_->part == part; }));
     std::set<std::string> ids;
     for (pugi::xml_node rel : childrenNamed(b.relsDoc.document_element(), "Relationship"))
         ids.insert(rel.attribute("Id").value());
@@ -243,7 +243,8 @@ int Workbook::copySheet(int source, const QString& name)
     impl->modified = true;
     // Drawings, pictures and controls belong to the source's own relationships, which are not copied.
     pugi::xml_node ws = impl->root();
-    for (auto local : {"drawing", "legacyDrawing", "legacyDrawingHF", "picture", "oleObjects", "controls", "tableParts"})
+    for (auto local :
+         {"drawing", "legacyDrawing", "legacyDrawingHF", "picture", "oleObjects", "controls", "tableParts"})
         while (pugi::xml_node n = childNamed(ws, local))
             ws.remove_child(n);
     if (pugi::xml_node ps = childNamed(ws, "pageSetup"))
@@ -257,14 +258,15 @@ int Workbook::copySheet(int source, const QString& name)
             if (!cell.formula.empty())
                 cell.formula = RenameSheetInFormula(cell.formula, src.impl_->name, newName);
 
-    pugi::xml_node rel = b.relsDoc.document_element().append_child(
-        (prefixOf(b.relsDoc.document_element()) + "Relationship").c_str());
+    pugi::xml_node rel =
+        b.relsDoc.document_element().append_child((prefixOf(b.relsDoc.document_element()) + "Relationship").c_str());
     rel.append_attribute("Id") = rid.c_str();
     rel.append_attribute("Type") = kRelWorksheet;
     std::string target = part.substr(b.workbookDir.size());
     rel.append_attribute("Target") = target.c_str();
     b.relsChanged = true;
-    pugi::xml_node ov = b.ctDoc.document_element().append_child((prefixOf(b.ctDoc.document_element()) + "Override").c_str());
+    pugi::xml_node ov =
+        b.ctDoc.document_element().append_child((prefixOf(b.ctDoc.document_element()) + "Override").c_str());
     ov.append_attribute("PartName") = ("/" + part).c_str();
     ov.append_attribute("ContentType") = kContentWorksheet;
     b.ctChanged = true;
@@ -353,8 +355,8 @@ void Workbook::setDefinedName(const QString& name, int localSheet, const QString
     pugi::xml_node names = ensureChild(wbRoot, "definedNames", workbookOrder(), p);
     std::string text = toUtf8(formula);
     for (pugi::xml_node dn : childrenNamed(names, "definedName")) {
-        if (toInt(dn.attribute("localSheetId").value(), -1) == localSheet
-            && QString::fromUtf8(dn.attribute("name").value()).compare(name, Qt::CaseInsensitive) == 0) {
+        if (toInt(dn.attribute("localSheetId").value(), -1) == localSheet &&
+            QString::fromUtf8(dn.attribute("name").value()).compare(name, Qt::CaseInsensitive) == 0) {
             dn.text().set(text.c_str());
             return;
         }

@@ -75,10 +75,18 @@ inline void escapeText(std::string& out, std::string_view text)
     for (char ch : text) {
         unsigned char c = static_cast<unsigned char>(ch);
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\r': out += "&#13;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
         default:
             if (validXmlChar(c))
                 out += ch;
@@ -91,13 +99,27 @@ inline void escapeAttr(std::string& out, std::string_view text)
     for (char ch : text) {
         unsigned char c = static_cast<unsigned char>(ch);
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\t': out += "&#9;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
         default:
             if (validXmlChar(c))
                 out += ch;
@@ -180,29 +202,65 @@ inline std::string resolveTarget(const std::string& baseDir, const std::string& 
 // Order of the children of a worksheet, which readers insist on.
 inline const std::vector<std::string_view>& worksheetOrder()
 {
-    static const std::vector<std::string_view> order = {
-        "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
-        "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate",
-        "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting", "dataValidations",
-        "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks",
-        "customProperties", "cellWatches", "ignoredErrors", "smartTags", "drawing", "legacyDrawing",
-        "legacyDrawingHF", "picture", "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
+    static const std::vector<std::string_view> order = {"sheetPr",
+                                                        "dimension",
+                                                        "sheetViews",
+                                                        "sheetFormatPr",
+                                                        "cols",
+                                                        "sheetData",
+                                                        "sheetCalcPr",
+                                                        "sheetProtection",
+                                                        "protectedRanges",
+                                                        "scenarios",
+                                                        "autoFilter",
+                                                        "sortState",
+                                                        "dataConsolidate",
+                                                        "customSheetViews",
+                                                        "mergeCells",
+                                                        "phoneticPr",
+                                                        "conditionalFormatting",
+                                                        "dataValidations",
+                                                        "hyperlinks",
+                                                        "printOptions",
+                                                        "pageMargins",
+                                                        "pageSetup",
+                                                        "headerFooter",
+                                                        "rowBreaks",
+                                                        "colBreaks",
+                                                        "customProperties",
+                                                        "cellWatches",
+                                                        "ignoredErrors",
+                                                        "smartTags",
+                                                        "drawing",
+                                                        "legacyDrawing",
+                                                        "legacyDrawingHF",
+                                                        "picture",
+                                                        "oleObjects",
+                                                        "controls",
+                                                        "webPublishItems",
+                                                        "tableParts",
+                                                        "extLst"};
     return order;
 }
 
 inline const std::vector<std::string_view>& workbookOrder()
 {
-    static const std::vector<std::string_view> order = {
-        "fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets",
-        "functionGroups", "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews",
-        "pivotCaches", "smartTagPr", "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects",
-        "extLst"};
+    static const std::vector<std::string_view> order = {"fileVersion",    "fileSharing",
+                                                        "workbookPr",     "workbookProtection",
+                                                        "bookViews",      "sheets",
+                                                        "functionGroups", "externalReferences",
+                                                        "definedNames",   "calcPr",
+                                                        "oleSize",        "customWorkbookViews",
+                                                        "pivotCaches",    "smartTagPr",
+                                                        "smartTagTypes",  "webPublishing",
+                                                        "fileRecoveryPr", "webPublishObjects",
+                                                        "extLst"};
     return order;
 }
 
 // The child with that local name, created at its place in `order` when missing.
-inline pugi::xml_node ensureChild(pugi::xml_node parent, std::string_view local, const std::vector<std::string_view>& order,
-                           const std::string& prefix)
+inline pugi::xml_node ensureChild(pugi::xml_node parent, std::string_view local,
+                                  const std::vector<std::string_view>& order, const std::string& prefix)
 {
     if (pugi::xml_node existing = childNamed(parent, local))
         return existing;
@@ -284,8 +342,8 @@ struct Sheet::Impl {
     }
     static const XCell* findCellIn(const XRow& row, int c)
     {
-        auto it = std::lower_bound(row.cells.begin(), row.cells.end(), c,
-                                   [](const XCell& x, int v) { return x.col < v; });
+        auto it =
+            std::lower_bound(row.cells.begin(), row.cells.end(), c, [](const XCell& x, int v) { return x.col < v; });
         return it != row.cells.end() && it->col == c ? &*it : nullptr;
     }
     const XCell* findCell(int r, int c) const
@@ -296,8 +354,8 @@ struct Sheet::Impl {
     XCell& cellAt(int r, int c)
     {
         XRow& row = rowAt(r);
-        auto it = std::lower_bound(row.cells.begin(), row.cells.end(), c,
-                                   [](const XCell& x, int v) { return x.col < v; });
+        auto it =
+            std::lower_bound(row.cells.begin(), row.cells.end(), c, [](const XCell& x, int v) { return x.col < v; });
         if (it != row.cells.end() && it->col == c)
             return *it;
         XCell cell;

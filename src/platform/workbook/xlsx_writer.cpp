@@ -59,15 +59,27 @@ struct XlsxWriter::Impl {
         if (s.italic)
             format_set_italic(f);
         switch (s.align) {
-        case CellStyle::Align::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
-        case CellStyle::Align::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
-        case CellStyle::Align::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
-        case CellStyle::Align::General: break;
+        case CellStyle::Align::Left:
+            format_set_align(f, LXW_ALIGN_LEFT);
+            break;
+        case CellStyle::Align::Center:
+            format_set_align(f, LXW_ALIGN_CENTER);
+            break;
+        case CellStyle::Align::Right:
+            format_set_align(f, LXW_ALIGN_RIGHT);
+            break;
+        case CellStyle::Align::General:
+            break;
         }
         switch (s.valign) {
-        case CellStyle::VAlign::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
-        case CellStyle::VAlign::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
-        case CellStyle::VAlign::Bottom: break;
+        case CellStyle::VAlign::Center:
+            format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+            break;
+        case CellStyle::VAlign::Top:
+            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+            break;
+        case CellStyle::VAlign::Bottom:
+            break;
         }
         if (s.wrap)
             format_set_text_wrap(f);
@@ -229,8 +241,8 @@ void XlsxWriter::writeNumber(int row, int column, double value, const CellStyle&
 {
     if (!impl_->ready())
         return;
-    impl_->note(worksheet_write_number(impl_->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), value,
-                                       impl_->format(style)));
+    impl_->note(
+        worksheet_write_number(impl_->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), value, impl_->format(style)));
     impl_->remember(row, column, value);
 }
 
@@ -262,7 +274,8 @@ void XlsxWriter::writeDate(int row, int column, const QDate& date, const CellSty
 void XlsxWriter::writeBlank(int row, int column, const CellStyle& style)
 {
     if (impl_->ready())
-        impl_->note(worksheet_write_blank(impl_->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), impl_->format(style)));
+        impl_->note(
+            worksheet_write_blank(impl_->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), impl_->format(style)));
 }
 
 void XlsxWriter::writeFormula(int row, int column, const QString& formula, double value, const CellStyle& style)

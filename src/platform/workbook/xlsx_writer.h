@@ -31,18 +31,48 @@ struct CellStyle {
     Align align = Align::General;
     VAlign valign = VAlign::Bottom;
     bool wrap = false;
-    int borders = 0;          // a mask of Border, thin lines
+    int borders = 0; // a mask of Border, thin lines
     bool mediumBorders = false;
-    QString numberFormat;     // "" general; "0", "#,##0", "0.0000", "dd.mm.yyyy"
-    uint32_t background = 0;  // 0xRRGGBB, 0 for none
+    QString numberFormat;    // "" general; "0", "#,##0", "0.0000", "dd.mm.yyyy"
+    uint32_t background = 0; // 0xRRGGBB, 0 for none
 
     // Small helpers for the usual variants.
-    CellStyle withBold(bool on = true) const { CellStyle s = *this; s.bold = on; return s; }
-    CellStyle withSize(double points) const { CellStyle s = *this; s.size = points; return s; }
-    CellStyle withBorders(int mask) const { CellStyle s = *this; s.borders = mask; return s; }
-    CellStyle withAlign(Align a) const { CellStyle s = *this; s.align = a; return s; }
-    CellStyle withFormat(const QString& f) const { CellStyle s = *this; s.numberFormat = f; return s; }
-    CellStyle withWrap(bool on = true) const { CellStyle s = *this; s.wrap = on; return s; }
+    CellStyle withBold(bool on = true) const
+    {
+        CellStyle s = *this;
+        s.bold = on;
+        return s;
+    }
+    CellStyle withSize(double points) const
+    {
+        CellStyle s = *this;
+        s.size = points;
+        return s;
+    }
+    CellStyle withBorders(int mask) const
+    {
+        CellStyle s = *this;
+        s.borders = mask;
+        return s;
+    }
+    CellStyle withAlign(Align a) const
+    {
+        CellStyle s = *this;
+        s.align = a;
+        return s;
+    }
+    CellStyle withFormat(const QString& f) const
+    {
+        CellStyle s = *this;
+        s.numberFormat = f;
+        return s;
+    }
+    CellStyle withWrap(bool on = true) const
+    {
+        CellStyle s = *this;
+        s.wrap = on;
+        return s;
+    }
 };
 
 class XlsxWriter {

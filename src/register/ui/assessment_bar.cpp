@@ -25,9 +25,8 @@ namespace {
 const AssetPage kTaxPages[] = {AssetPage::Pag1, AssetPage::Pag4, AssetPage::Pag5};
 } // namespace
 
-AssessmentBar::AssessmentBar(TGospodarii& window, storage::Database& db, db::Settings& settings,
-                             db::Counters& counters, core::AdminValues& admin, base::Folders folders,
-                             assessment::LogFn log, QWidget* parent)
+AssessmentBar::AssessmentBar(TGospodarii& window, storage::Database& db, db::Settings& settings, db::Counters& counters,
+                             core::AdminValues& admin, base::Folders folders, assessment::LogFn log, QWidget* parent)
     : QWidget(parent), window_(window), db_(db), settings_(settings), counters_(counters), admin_(admin),
       folders_(std::move(folders)), log_(std::move(log))
 {

@@ -152,15 +152,24 @@ QLineEdit* AssetPageView::makeField(const QString& name, QWidget* parent)
 QWidget* AssetPageView::buildBody()
 {
     switch (page_) {
-    case AssetPage::Pag1: return buildLandOutside();
-    case AssetPage::Pag4: return buildLandInside();
-    case AssetPage::Pag5: return buildVehicles();
-    case AssetPage::Pag6: return buildUnregistered();
-    case AssetPage::Pag7: return buildOtherTaxes();
-    case AssetPage::Pag8: return buildAxleRows(false);
-    case AssetPage::Pag9: return buildAxleRows(true);
-    case AssetPage::Pag10: return buildWater();
-    case AssetPage::Pag11: return buildArrears();
+    case AssetPage::Pag1:
+        return buildLandOutside();
+    case AssetPage::Pag4:
+        return buildLandInside();
+    case AssetPage::Pag5:
+        return buildVehicles();
+    case AssetPage::Pag6:
+        return buildUnregistered();
+    case AssetPage::Pag7:
+        return buildOtherTaxes();
+    case AssetPage::Pag8:
+        return buildAxleRows(false);
+    case AssetPage::Pag9:
+        return buildAxleRows(true);
+    case AssetPage::Pag10:
+        return buildWater();
+    case AssetPage::Pag11:
+        return buildArrears();
     }
     return new QWidget;
 }

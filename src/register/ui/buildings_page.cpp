@@ -48,9 +48,8 @@ QString wrappedTitle(const QString& title)
 
 std::vector<core::HeaderBand> buildingBands()
 {
-    return {{2, 2, text::EvidentaBand()},       {4, 2, text::ClasificareBand()}, {7, 4, text::RezidentialaBand()},
-            {11, 1, text::ClasificareBand()},   {12, 3, text::RezidentialaBand()},
-            {16, 2, text::NerezidentialaBand()}};
+    return {{2, 2, text::EvidentaBand()},     {4, 2, text::ClasificareBand()},   {7, 4, text::RezidentialaBand()},
+            {11, 1, text::ClasificareBand()}, {12, 3, text::RezidentialaBand()}, {16, 2, text::NerezidentialaBand()}};
 }
 
 } // namespace
@@ -137,10 +136,26 @@ BuildingsPage::BuildingsPage(storage::Database& db, db::Settings& settings, db::
     const QStringList titles = text::BuildingGridTitles();
     // Wide enough for each line of the title and for a typical value; "La bloc" stands alone
     // under its band. Longer addresses are elided.
-    const QStringList samples = {"00000",      "STR. PRINCIPALA", "00.00.0000", "00.00.0000", "", "",
-                                 "Cladire-Anexa", "000.00",       "0000",       "beton.....",   "", text::ClasificareBand(),
-                                 "",           "",                "000000.00",  "00.00.0000", "000000.00", "",
-                                 "000000.00",  "00000"};
+    const QStringList samples = {"00000",
+                                 "STR. PRINCIPALA",
+                                 "00.00.0000",
+                                 "00.00.0000",
+                                 "",
+                                 "",
+                                 "Cladire-Anexa",
+                                 "000.00",
+                                 "0000",
+                                 "beton.....",
+                                 "",
+                                 text::ClasificareBand(),
+                                 "",
+                                 "",
+                                 "000000.00",
+                                 "00.00.0000",
+                                 "000000.00",
+                                 "",
+                                 "000000.00",
+                                 "00000"};
     for (int c = 0; c < kBuildingGridColumnCount; ++c) {
         int width = fm.horizontalAdvance(samples[c]);
         for (const QString& line : wrappedTitle(titles[c]).split(QLatin1Char('\n')))
@@ -397,9 +412,14 @@ void BuildingsPage::CladModClick()
         if (!d.ShowDialog(text::ModifyHeading(), [this, p](BuildingInput& in) { return buildings_.Validate(in, p); }))
             return;
         switch (buildings_.Modify(owner_.idgos, idclad, p, d.accepted())) {
-        case Buildings::Outcome::Done: break;
-        case Buildings::Outcome::Locked: showLocked(); return;
-        case Buildings::Outcome::Missing: ui::ShowProblem(text::NothingToModify(), grid_); break;
+        case Buildings::Outcome::Done:
+            break;
+        case Buildings::Outcome::Locked:
+            showLocked();
+            return;
+        case Buildings::Outcome::Missing:
+            ui::ShowProblem(text::NothingToModify(), grid_);
+            break;
         }
         refresh(idclad);
     } catch (const std::exception& e) {
@@ -488,8 +508,11 @@ void BuildingsPage::CumparareClick()
         const PurchaseCandidate& c = candidates[size_t(*chosen)];
         int64_t id = 0;
         switch (buildings_.Purchase(owner_.idgos, c.idgos, c.idclad, &id)) {
-        case Buildings::Outcome::Done: break;
-        case Buildings::Outcome::Locked: showLocked(); return;
+        case Buildings::Outcome::Done:
+            break;
+        case Buildings::Outcome::Locked:
+            showLocked();
+            return;
         case Buildings::Outcome::Missing:
             // The seller's row went meanwhile (deleted at another workstation).
             ui::ShowMessage(text::PurchaseErrorTitle(), text::NothingSoldText(), ui::BtnOk, ui::KindEroare);

@@ -20,7 +20,7 @@ class QTableView;
 namespace lirma::core {
 class AdminValues;
 class BandedHeaderView;
-}
+} // namespace lirma::core
 
 namespace lirma::reg {
 

@@ -189,10 +189,10 @@ TAddGosF::TAddGosF(QWidget* parent) : QDialog(parent)
     layout->addLayout(body);
 
     // Tab and Enter follow the order of the fields.
-    const QList<QWidget*> order = {satCombo_, rolEd_,      capGosp_,       cnp_,           strada_,
-                                   adresa_,   nrPers_,     most_,          tipEd_,         faraMaj_,
-                                   indOp_,    obs_,        exemptions_[0], exemptions_[1], exemptions_[2],
-                                   exemptions_[3], exemptions_[4], renunt_, memoreaza_};
+    const QList<QWidget*> order = {satCombo_,      rolEd_,         capGosp_,       cnp_,           strada_,
+                                   adresa_,        nrPers_,        most_,          tipEd_,         faraMaj_,
+                                   indOp_,         obs_,           exemptions_[0], exemptions_[1], exemptions_[2],
+                                   exemptions_[3], exemptions_[4], renunt_,        memoreaza_};
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     enter_ = new ui::EnterMovesOn(this);
@@ -288,10 +288,14 @@ TaxpayerInput TAddGosF::input() const
 QWidget* TAddGosF::fieldWidget(InputField field) const
 {
     switch (field) {
-    case InputField::Village: return satCombo_;
-    case InputField::Role: return rolEd_;
-    case InputField::Code: return cnp_;
-    case InputField::Name: return capGosp_;
+    case InputField::Village:
+        return satCombo_;
+    case InputField::Role:
+        return rolEd_;
+    case InputField::Code:
+        return cnp_;
+    case InputField::Name:
+        return capGosp_;
     }
     return nullptr;
 }
@@ -300,7 +304,8 @@ void TAddGosF::MemoreazaClick()
 {
     TaxpayerInput in = input();
     InputField focus = InputField::Village;
-    const bool ok = !check_ || check_(in, [this](InputField f) { return fieldWidget(f); }, &focus);
+    const bool ok = !check_ || check_(
+                                   in, [this](InputField f) { return fieldWidget(f); }, &focus);
     // The cleaned values are shown as they will be stored.
     satCombo_->setEditText(in.village);
     rolEd_->setText(in.role);

@@ -32,7 +32,7 @@ public:
     using Check = std::function<bool(TaxpayerInput&, const TaxpayerRegister::FieldWidget&, InputField*)>;
 
     struct Lists {
-        QStringList villages;  // without " * indiferent *"
+        QStringList villages; // without " * indiferent *"
         QStringList streets;
         QStringList operators;
         bool showNoPenalty = false; // FARAMAJORARI is "DA"

@@ -228,10 +228,10 @@ TCladAddF::TCladAddF(QWidget* parent) : QDialog(parent)
     layout->addLayout(body, 1);
 
     enter_ = new ui::EnterMovesOn(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{tipC1_, tipC2_, idManual_, adresa_, suprafata_, anul_, material_,
-                                                      cuUtil_, zona_, rang_, bloc_, dataEval_, nuEvaluata_, valoare_,
-                                                      actAgr_, destinatie_, dataDob_, dataIn_, obsIn_, vanduta_,
-                                                      dataVanz_, dataOut_, obsOut_})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             tipC1_,   tipC2_,  idManual_, adresa_,   suprafata_,  anul_,    material_, cuUtil_,
+             zona_,    rang_,   bloc_,     dataEval_, nuEvaluata_, valoare_, actAgr_,   destinatie_,
+             dataDob_, dataIn_, obsIn_,    vanduta_,  dataVanz_,   dataOut_, obsOut_})
         enter_->watch(w);
 
     connect(tipC1_, &QComboBox::currentIndexChanged, this, [this] { updatePage(); });
@@ -347,14 +347,22 @@ BuildingInput TCladAddF::input() const
 QWidget* TCladAddF::fieldWidget(BuildingField field) const
 {
     switch (field) {
-    case BuildingField::Area: return suprafata_;
-    case BuildingField::Year: return anul_;
-    case BuildingField::ValuationDate: return dataEval_;
-    case BuildingField::Value: return valoare_;
-    case BuildingField::Entered: return dataIn_;
-    case BuildingField::Acquired: return dataDob_;
-    case BuildingField::SaleDate: return dataVanz_;
-    case BuildingField::ExitDate: return dataOut_;
+    case BuildingField::Area:
+        return suprafata_;
+    case BuildingField::Year:
+        return anul_;
+    case BuildingField::ValuationDate:
+        return dataEval_;
+    case BuildingField::Value:
+        return valoare_;
+    case BuildingField::Entered:
+        return dataIn_;
+    case BuildingField::Acquired:
+        return dataDob_;
+    case BuildingField::SaleDate:
+        return dataVanz_;
+    case BuildingField::ExitDate:
+        return dataOut_;
     }
     return nullptr;
 }

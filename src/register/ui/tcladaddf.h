@@ -26,7 +26,6 @@ class EnterMovesOn;
 
 namespace lirma::reg {
 
-
 class TCladAddF : public QDialog {
     Q_OBJECT
 public:

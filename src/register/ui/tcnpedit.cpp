@@ -45,9 +45,9 @@ void TCNPEdit::keyPressEvent(QKeyEvent* event)
     }
     // Cursor movement, selection, copy, Tab and Enter keep their usual meaning; anything that
     // would put other text in (letters, paste, cut, undo) does nothing.
-    if (event == QKeySequence::Paste || event == QKeySequence::Cut || event == QKeySequence::Undo
-        || event == QKeySequence::Redo || event == QKeySequence::DeleteStartOfWord
-        || event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteEndOfLine) {
+    if (event == QKeySequence::Paste || event == QKeySequence::Cut || event == QKeySequence::Undo ||
+        event == QKeySequence::Redo || event == QKeySequence::DeleteStartOfWord ||
+        event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteEndOfLine) {
         event->accept();
         return;
     }

@@ -45,10 +45,12 @@ struct NavEntry {
 const std::vector<NavEntry>& navEntries()
 {
     static const std::vector<NavEntry> entries = {
-        {NavEntry::Identification}, {NavEntry::Heading},           {NavEntry::Page, AssetPage::Pag1},
-        {NavEntry::Buildings},      {NavEntry::Page, AssetPage::Pag4}, {NavEntry::Page, AssetPage::Pag5},
-        {NavEntry::Page, AssetPage::Pag6}, {NavEntry::Page, AssetPage::Pag7}, {NavEntry::Page, AssetPage::Pag8},
-        {NavEntry::Page, AssetPage::Pag9}, {NavEntry::Page, AssetPage::Pag10}, {NavEntry::Page, AssetPage::Pag11},
+        {NavEntry::Identification},         {NavEntry::Heading},
+        {NavEntry::Page, AssetPage::Pag1},  {NavEntry::Buildings},
+        {NavEntry::Page, AssetPage::Pag4},  {NavEntry::Page, AssetPage::Pag5},
+        {NavEntry::Page, AssetPage::Pag6},  {NavEntry::Page, AssetPage::Pag7},
+        {NavEntry::Page, AssetPage::Pag8},  {NavEntry::Page, AssetPage::Pag9},
+        {NavEntry::Page, AssetPage::Pag10}, {NavEntry::Page, AssetPage::Pag11},
         {NavEntry::YearOperations},
     };
     return entries;
@@ -122,16 +124,26 @@ TGospodarii::TGospodarii(storage::Database& db, db::Settings& settings, db::Coun
     nav_ = new QListWidget(this);
     nav_->setObjectName("ListView1");
     nav_->setFixedWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("   - auto combinatii peste 12 t")),
-                                 fontMetrics().horizontalAdvance(assessment::yeartext::YearPageNavEntry()))
-                        + 24);
+                                 fontMetrics().horizontalAdvance(assessment::yeartext::YearPageNavEntry())) +
+                        24);
     for (const NavEntry& e : navEntries()) {
         QString caption;
         switch (e.kind) {
-        case NavEntry::Identification: caption = text::NavIdentification(); break;
-        case NavEntry::Heading: caption = text::NavHeading(); break;
-        case NavEntry::Page: caption = PageDefOf(e.page).navEntry; break;
-        case NavEntry::Buildings: caption = text::NavBuildings(); break;
-        case NavEntry::YearOperations: caption = assessment::yeartext::YearPageNavEntry(); break;
+        case NavEntry::Identification:
+            caption = text::NavIdentification();
+            break;
+        case NavEntry::Heading:
+            caption = text::NavHeading();
+            break;
+        case NavEntry::Page:
+            caption = PageDefOf(e.page).navEntry;
+            break;
+        case NavEntry::Buildings:
+            caption = text::NavBuildings();
+            break;
+        case NavEntry::YearOperations:
+            caption = assessment::yeartext::YearPageNavEntry();
+            break;
         }
         auto* item = new QListWidgetItem(caption, nav_);
         if (e.kind == NavEntry::Heading) {
@@ -141,7 +153,8 @@ TGospodarii::TGospodarii(storage::Database& db, db::Settings& settings, db::Coun
             item->setFlags(Qt::ItemIsEnabled);
         }
     }
-    connect(nav_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ListView1SelectItem(nav_->row(item)); });
+    connect(nav_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ListView1SelectItem(nav_->row(item)); });
     connect(nav_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!navigating_ && row >= 0)
             ListView1SelectItem(row);
@@ -247,11 +260,18 @@ void TGospodarii::buildIdentification()
     const int m = fm.horizontalAdvance(QLatin1Char('M'));
     const int small = fm.horizontalAdvance(QStringLiteral("T. intrv")) + 10;
     const int widths[kGridColumnCount] = {fm.horizontalAdvance(QStringLiteral("VALEA LUNGA")) + 14,
-                                          fm.horizontalAdvance(QStringLiteral("000000000")) + 10, m * 16,
+                                          fm.horizontalAdvance(QStringLiteral("000000000")) + 10,
+                                          m * 16,
                                           fm.horizontalAdvance(QStringLiteral("JURIDICA")) + 10,
                                           fm.horizontalAdvance(QStringLiteral("Nr. pers.")) + 10,
-                                          fm.horizontalAdvance(QStringLiteral("0000000000000")) + 10, m * 9, m * 9,
-                                          small, small, small, small, small};
+                                          fm.horizontalAdvance(QStringLiteral("0000000000000")) + 10,
+                                          m * 9,
+                                          m * 9,
+                                          small,
+                                          small,
+                                          small,
+                                          small,
+                                          small};
     for (int c = 0; c < kGridColumnCount; ++c)
         grid_->setColumnWidth(c, widths[c]);
     connect(header_, &QHeaderView::sectionClicked, this, &TGospodarii::SMDBGrid3TitleClick);
@@ -450,9 +470,11 @@ void TGospodarii::applyZoneHeadings()
 {
     QStringList outside, inside;
     for (int c = 1; c <= 5; ++c)
-        outside << admin_.text(QStringLiteral("TEZ%1").arg(c)) + QLatin1Char(' ') + admin_.text(QStringLiteral("TER%1").arg(c));
+        outside << admin_.text(QStringLiteral("TEZ%1").arg(c)) + QLatin1Char(' ') +
+                       admin_.text(QStringLiteral("TER%1").arg(c));
     for (int c = 1; c <= 6; ++c)
-        inside << admin_.text(QStringLiteral("TIZ%1").arg(c)) + QLatin1Char(' ') + admin_.text(QStringLiteral("TIR%1").arg(c));
+        inside << admin_.text(QStringLiteral("TIZ%1").arg(c)) + QLatin1Char(' ') +
+                      admin_.text(QStringLiteral("TIR%1").arg(c));
     views_[AssetPage::Pag1]->setColumnHeadings(outside);
     views_[AssetPage::Pag4]->setColumnHeadings(inside);
 }
@@ -550,10 +572,9 @@ void TGospodarii::AddGospodarie()
         TAddGosF& d = dialog();
         const QString village = satCombo_->currentIndex() > 0 ? satCombo_->currentText() : QString();
         d.ResetForAdd(dialogLists(), village, reg_.SuggestRole());
-        const bool ok = d.ShowDialog(text::AddCaption(), [this](TaxpayerInput& in, const TaxpayerRegister::FieldWidget& w,
-                                                               InputField* focus) {
-            return reg_.Validate(in, std::nullopt, w, focus);
-        });
+        const bool ok = d.ShowDialog(text::AddCaption(),
+                                     [this](TaxpayerInput& in, const TaxpayerRegister::FieldWidget& w,
+                                            InputField* focus) { return reg_.Validate(in, std::nullopt, w, focus); });
         if (!ok)
             return;
         const TaxpayerInput input = d.accepted();
@@ -585,11 +606,9 @@ void TGospodarii::EditGospodarie()
         const Taxpayer t = *stored;
         TAddGosF& d = dialog();
         d.FillForEdit(dialogLists(), t);
-        const bool ok = d.ShowDialog(text::ModifyCaption(), [this, &t](TaxpayerInput& in,
-                                                                    const TaxpayerRegister::FieldWidget& w,
-                                                                    InputField* focus) {
-            return reg_.Validate(in, t.idgos, w, focus);
-        });
+        const bool ok = d.ShowDialog(text::ModifyCaption(),
+                                     [this, &t](TaxpayerInput& in, const TaxpayerRegister::FieldWidget& w,
+                                                InputField* focus) { return reg_.Validate(in, t.idgos, w, focus); });
         if (!ok)
             return;
         const TaxpayerInput input = d.accepted();
@@ -644,7 +663,7 @@ bool TGospodarii::ListView1SelectItem(int entry)
     const NavEntry& e = entries[size_t(entry)];
     auto backToCurrent = [this] {
         navigating_ = true;
-        nav_->setCurrentRow(current_                                 ? EntryOfPage(*current_)
+        nav_->setCurrentRow(current_                                ? EntryOfPage(*current_)
                             : stack_->currentWidget() == buildings_ ? EntryOfBuildings()
                             : stack_->currentWidget() == taxeAn_    ? EntryOfYearOperations()
                                                                     : 0);
@@ -752,8 +771,8 @@ bool TGospodarii::LeavePage()
     AssetPageView* view = views_[*current_];
     if (!view->hasPendingChanges())
         return true;
-    if (ui::ShowMessage(text::UnsavedTitle(), text::UnsavedText(), ui::BtnDa | ui::BtnNu, ui::KindConfirmare)
-        == ui::ReplyDa)
+    if (ui::ShowMessage(text::UnsavedTitle(), text::UnsavedText(), ui::BtnDa | ui::BtnNu, ui::KindConfirmare) ==
+        ui::ReplyDa)
         return SavePage(*current_);
     view->setPendingChanges(false);
     return true;

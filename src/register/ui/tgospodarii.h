@@ -43,8 +43,8 @@ class TaxpayerModel;
 class TGospodarii : public QDialog {
     Q_OBJECT
 public:
-    TGospodarii(storage::Database& db, db::Settings& settings, db::Counters& counters,
-                core::AdminValues& admin, QWidget* parent = nullptr);
+    TGospodarii(storage::Database& db, db::Settings& settings, db::Counters& counters, core::AdminValues& admin,
+                QWidget* parent = nullptr);
     ~TGospodarii() override;
 
     // "Gospodarii -Roluri-": prepares the window, shows it modally until it is closed.

@@ -16,8 +16,8 @@ TEST(Dates, DayNumbersCountFrom30December1899)
     };
     // 2024 is a leap year: 01.01.2024 + 31 (January) + 28 = 29.02.2024, the next day 01.03.
     const std::vector<Case> cases = {
-        {QDate(1899, 12, 30), 0},     {QDate(1899, 12, 31), 1},     {QDate(1900, 1, 1), 2},
-        {QDate(1899, 12, 28), -2},    {QDate(2024, 1, 1), 45292},   {QDate(2024, 2, 29), 45292 + 59},
+        {QDate(1899, 12, 30), 0},        {QDate(1899, 12, 31), 1},         {QDate(1900, 1, 1), 2},
+        {QDate(1899, 12, 28), -2},       {QDate(2024, 1, 1), 45292},       {QDate(2024, 2, 29), 45292 + 59},
         {QDate(2024, 3, 1), 45292 + 60}, {QDate(2025, 1, 1), 45292 + 366}, {QDate(2023, 12, 31), 45291},
     };
     for (const auto& c : cases) {
@@ -39,7 +39,7 @@ TEST(Dates, FormatsAndParsesDayMonthYear)
         {u"29.02.2024", QDate(2024, 2, 29)}, // leap year
         {u"29.02.2000", QDate(2000, 2, 29)}, // divisible by 400: leap
         {u"29.02.2023", QDate()},
-        {u"29.02.1900", QDate()},            // divisible by 100 only: not leap
+        {u"29.02.1900", QDate()}, // divisible by 100 only: not leap
         {u"31.04.2024", QDate()},
         {u"00.01.2024", QDate()},
         {u"01.13.2024", QDate()},

@@ -246,7 +246,8 @@ TEST_F(FilesTest, CopyThatFailsPartWayLeavesNoPartialDestination)
 TEST_F(FilesTest, MoveAcrossFileSystemsCopiesAndFailsCleanly)
 {
     // /dev/shm is a memory file system: a rename from there to the test folder cannot work.
-    struct stat shm{}, here{};
+    struct stat shm {
+    }, here{};
     if (stat("/dev/shm", &shm) != 0 || stat(QFile::encodeName(root.path()).constData(), &here) != 0 ||
         shm.st_dev == here.st_dev)
         GTEST_SKIP() << "needs /dev/shm on another file system than the temporary folder";

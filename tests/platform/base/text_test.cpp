@@ -85,8 +85,8 @@ TEST(Text, FormatAddress)
         const char16_t* expected;
     };
     const std::vector<Case> cases = {
-        {u"Mare", u"5", u"str.Mare 5"},     {u"", u"5", u"5"},        {u"   ", u" 5 ", u"5"},
-        {u"Mare", u"", u"str.Mare"},        {u"", u"", u""},          {u" Mare", u"12A", u"str. Mare 12A"},
+        {u"Mare", u"5", u"str.Mare 5"},      {u"", u"5", u"5"}, {u"   ", u" 5 ", u"5"},
+        {u"Mare", u"", u"str.Mare"},         {u"", u"", u""},   {u" Mare", u"12A", u"str. Mare 12A"},
         {u"Mare ", u" 7 ", u"str.Mare   7"},
     };
     for (const auto& c : cases) {
@@ -131,16 +131,16 @@ TEST(Text, ValidIban)
         {u"RO49AAAA1B31007593840000", true},
         {u"RO09BCYP0000001234567890", true},
         {u"RO66BACX0000001234567890", true},
-        {u"ro49aaaa1b31007593840000", true},       // upper-cased first
-        {u"RO49 AAAA 1B31 0075 9384 0000", true},  // separators dropped
+        {u"ro49aaaa1b31007593840000", true},      // upper-cased first
+        {u"RO49 AAAA 1B31 0075 9384 0000", true}, // separators dropped
         {u"RO49-AAAA-1B31-0075-9384-0000", true},
-        {u"RO48AAAA1B31007593840000", false},      // wrong check digits
-        {u"RO49AAAA1B31007593840001", false},      // one digit of the account changed
-        {u"RO49AAAA1B31007593840000 0", false},    // 25 characters
-        {u"RO49AAAA1B3100759384000", false},       // 23 characters
-        {u"CZ6508000000192000145399", false},      // 24 characters and a correct checksum, but not RO
+        {u"RO48AAAA1B31007593840000", false},   // wrong check digits
+        {u"RO49AAAA1B31007593840001", false},   // one digit of the account changed
+        {u"RO49AAAA1B31007593840000 0", false}, // 25 characters
+        {u"RO49AAAA1B3100759384000", false},    // 23 characters
+        {u"CZ6508000000192000145399", false},   // 24 characters and a correct checksum, but not RO
         {u"DE89370400440532013000", false},
-        {u"ROAAAAAA1B31007593840000", false},      // check digits must be digits
+        {u"ROAAAAAA1B31007593840000", false}, // check digits must be digits
         {u"", false},
         {u"   ", false},
     };
@@ -159,21 +159,15 @@ TEST(Text, ValidFiscalCode)
     //   18547290   -> 0018547290: 1*3+8*2+5*1+4*7+7*5+2*3+9*2 = 111; 1110 mod 11 = 10 -> control 0
     //   1234567897 -> 7+10+9+8+5+42+35+24+18 = 158; 1580 mod 11 = 7 -> control 7
     const std::vector<Case> cases = {
-        {u"124", true},
-        {u"123", false},          // bad control digit
-        {u"18547290", true},
-        {u"18547291", false},
-        {u"0018547290", true},    // already padded
-        {u"1234567897", true},
-        {u"1234567890", false},
-        {u"12", false},           // too short
-        {u"", false},
-        {u"12345678977", false},  // 11 characters
-        {u"1854729A", false},     // a non-digit
-        {u"RO18547290", false},
-        {u" 124", false},
-        {u"   ", false},
-        {u"18547\u0662\u0669\u0660", false}, // digits of another script
+        {u"124", true},         {u"123", false}, // bad control digit
+        {u"18547290", true},    {u"18547291", false},
+        {u"0018547290", true}, // already padded
+        {u"1234567897", true},  {u"1234567890", false},
+        {u"12", false},                                  // too short
+        {u"", false},           {u"12345678977", false}, // 11 characters
+        {u"1854729A", false},                            // a non-digit
+        {u"RO18547290", false}, {u" 124", false},
+        {u"   ", false},        {u"18547\u0662\u0669\u0660", false}, // digits of another script
     };
     for (const auto& c : cases)
         EXPECT_EQ(ValidFiscalCode(QString::fromUtf16(c.text)), c.valid) << QString::fromUtf16(c.text).toStdString();
@@ -190,7 +184,7 @@ TEST(Edition, ConstantsAndCaptions)
     EXPECT_EQ(edition::PreviousEditionNumber, 100);
     EXPECT_EQ(QString::fromLatin1(LineBreak), QStringLiteral("\r\n"));
     EXPECT_EQ(TaxGroups(), (QStringList{"Concesionari", "Iluminat", "Salubritate", "PSI", "Paza"}));
-    EXPECT_EQ(ImpozitGroups(), (QStringList{"Impozit pe cladiri", "Impozit pe teren intravilan",
-                                            "Impozit pe teren extravilan", "Impozit pe mijloace de transport",
-                                            "Alte taxe"}));
+    EXPECT_EQ(ImpozitGroups(),
+              (QStringList{"Impozit pe cladiri", "Impozit pe teren intravilan", "Impozit pe teren extravilan",
+                           "Impozit pe mijloace de transport", "Alte taxe"}));
 }

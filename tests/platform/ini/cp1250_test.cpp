@@ -33,7 +33,8 @@ TEST(Cp1250, CharactersOutsideTheCodePage)
     const std::vector<Case> cases = {
         // comma-below letters are stored as their cedilla forms
         {QStringLiteral("ș ț Ș Ț"), QByteArray("\xBA \xFE \xAA \xDE")},
-        {QStringLiteral("Ștefan Țară"), QByteArray("\xAAtefan \xDE" "ar\xE3")},
+        {QStringLiteral("Ștefan Țară"), QByteArray("\xAAtefan \xDE"
+                                                   "ar\xE3")},
         {QStringLiteral("a漢b"), QByteArray("a?b")},
         {QStringLiteral("x😀y"), QByteArray("x?y")}, // one '?' for a surrogate pair
         {QStringLiteral("ñ"), QByteArray("?")},

@@ -62,8 +62,14 @@ TEST(IniDocument, Lookup)
         {"duplicate section", "[S]\r\nA=1\r\n[T]\r\n[s]\r\nB=2\r\n", "S", "B", "2"},
         {"LF line ends", "[S]\nK=1\n", "S", "K", "1"},
         {"no final line end", "[S]\r\nK=1", "S", "K", "1"},
-        {"Windows-1250 value", "[U]\r\nSERIA=\xAA\xDE" "A\r\n", "U", "SERIA", QStringLiteral("ŞŢA")},
-        {"comma-below name finds cedilla section", "[\xAA" "TEFAN]\r\nK=1\r\n", QStringLiteral("ȘTEFAN"), "K", "1"},
+        {"Windows-1250 value",
+         "[U]\r\nSERIA=\xAA\xDE"
+         "A\r\n",
+         "U", "SERIA", QStringLiteral("ŞŢA")},
+        {"comma-below name finds cedilla section",
+         "[\xAA"
+         "TEFAN]\r\nK=1\r\n",
+         QStringLiteral("ȘTEFAN"), "K", "1"},
         {"no-break space is not trimmed", "[S]\r\nK=x\xA0\r\n", "S", "K", QStringLiteral("x\u00A0")},
         {"comment line", "[S]\r\n;K=1\r\n", "S", "K", std::nullopt},
         {"key in another section", "[A]\r\nK=1\r\n[B]\r\n", "B", "K", std::nullopt},
@@ -82,8 +88,19 @@ TEST(IniDocument, Lookup)
 TEST(IniDocument, ValuesReadBackAsWritten)
 {
     const std::vector<QString> values = {
-        "", "a,b, c", "C:\\Lirma\\Data", "x=y", "  leading", "trailing ", "\"quoted\"", "'q'", "\"", "a\"b\"",
-        QStringLiteral("Ştefan ţară"), "\t", "1.0029",
+        "",
+        "a,b, c",
+        "C:\\Lirma\\Data",
+        "x=y",
+        "  leading",
+        "trailing ",
+        "\"quoted\"",
+        "'q'",
+        "\"",
+        "a\"b\"",
+        QStringLiteral("Ştefan ţară"),
+        "\t",
+        "1.0029",
     };
     for (const QString& v : values) {
         IniDocument doc = IniDocument::fromBytes("[S]\r\nOTHER=1\r\n");
@@ -103,9 +120,9 @@ TEST(IniDocument, RefusesWhatTheFormatCannotHold)
         QString section, key, value;
     };
     const std::vector<Case> cases = {
-        {"", "K", "v"},      {"  ", "K", "v"},   {"S", "", "v"},      {"a]b", "K", "v"},  {"a\nb", "K", "v"},
-        {"S", "a=b", "v"},   {"S", "[K", "v"},   {"S", ";K", "v"},    {"S", "K\r", "v"},  {"S", "K", "a\nb"},
-        {"S", "K", "a\rb"},  {"S", "K", "\r\n"},
+        {"", "K", "v"},     {"  ", "K", "v"},   {"S", "", "v"},     {"a]b", "K", "v"},
+        {"a\nb", "K", "v"}, {"S", "a=b", "v"},  {"S", "[K", "v"},   {"S", ";K", "v"},
+        {"S", "K\r", "v"},  {"S", "K", "a\nb"}, {"S", "K", "a\rb"}, {"S", "K", "\r\n"},
     };
     const QByteArray original = "[S]\r\nK=old\r\n";
     for (const Case& c : cases) {
@@ -127,8 +144,10 @@ TEST_F(IniFileTest, WindowsFileKeptIntact)
                                "\r\n"
                                "[Const]\r\n"
                                "VER23=1.0029\r\n"
-                               "[POPESCU \xAA" "TEFAN]\r\n"
-                               "SERIA=\xAA\xDE" "A\r\n"
+                               "[POPESCU \xAA"
+                               "TEFAN]\r\n"
+                               "SERIA=\xAA\xDE"
+                               "A\r\n"
                                "o linie oarecare\r\n"
                                "Instiintare de plata=12\r\n";
     struct Case {
@@ -142,7 +161,9 @@ TEST_F(IniFileTest, WindowsFileKeptIntact)
         {"change a key with spaces", windows, "SERVER", "CALE SERVER", "D:\\Date, 2025",
          "Cale Server=\\\\SRV\\Date, anul 2024\r\n", "Cale Server=D:\\Date, 2025\r\n"},
         {"change a Windows-1250 value", windows, QStringLiteral("POPESCU ȘTEFAN"), "seria", QStringLiteral("ȚĂ"),
-         "SERIA=\xAA\xDE" "A\r\n", "SERIA=\xDE\xC3\r\n"},
+         "SERIA=\xAA\xDE"
+         "A\r\n",
+         "SERIA=\xDE\xC3\r\n"},
         {"add a key at the end of its section", windows, "SERVER", "BONIF50", "NU", "PREVIEWL=DA\r\n",
          "PREVIEWL=DA\r\nBONIF50=NU\r\n"},
         {"add a key to a section with comment lines", windows, QStringLiteral("Popescu Ştefan"), "NRINS", "3",

@@ -65,7 +65,8 @@ QString fakeOffice(const QString& folder, const QByteArray& body)
     return path;
 }
 
-const QByteArray kMakesPdfs = "for f in $FILES; do b=$(basename \"$f\"); printf '%%PDF-1.4 fake\\n' > \"$OUT/${b%.*}.pdf\"; done";
+const QByteArray kMakesPdfs =
+    "for f in $FILES; do b=$(basename \"$f\"); printf '%%PDF-1.4 fake\\n' > \"$OUT/${b%.*}.pdf\"; done";
 
 // The calls a fake office program received, each as its argument list.
 std::vector<QStringList> callsLogged(const QString& folder)
@@ -164,7 +165,8 @@ TEST_F(PdfConversionTest, OneCallPerFolderWithItsOwnProfile)
     QDir().mkpath(other);
     // Two files of one folder go together; a file of another folder, and one whose PDF would
     // take the name of another's, need calls of their own.
-    const QStringList inputs = {doc("A.rtf"), doc("B.rtf"), doc("C.rtf", other), doc("A.txt"), dir.filePath("missing.rtf")};
+    const QStringList inputs = {doc("A.rtf"), doc("B.rtf"), doc("C.rtf", other), doc("A.txt"),
+                                dir.filePath("missing.rtf")};
     const ConversionResult r = ConvertToPdf(inputs, withProgram(fakeOffice(bin.path(), kMakesPdfs)));
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.error.contains("missing.rtf does not exist")) << r.error.toStdString();
@@ -211,7 +213,8 @@ TEST_F(PdfConversionTest, TheTimeLimitEndsTheProgramAndEverythingItStarted)
 {
     QTemporaryDir bin;
     // The program starts a helper that never ends and waits for it, as the office program does.
-    const QString script = fakeOffice(bin.path(), "tail -f /dev/null & echo $! > \"$(dirname \"$0\")/helper.pid\"; wait");
+    const QString script =
+        fakeOffice(bin.path(), "tail -f /dev/null & echo $! > \"$(dirname \"$0\")/helper.pid\"; wait");
     const ConversionResult r = ConvertToPdf({doc("A.rtf")}, withProgram(script, 500));
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.error.contains("did not finish")) << r.error.toStdString();
@@ -300,7 +303,8 @@ TEST_F(PdfConversionTest, RealOfficeProgramConvertsSeveralFilesInOneCall)
     // Windows-1250 bytes under a Central European font: 0xBA is s with cedilla, 0xE3 a with breve.
     writeFile(a, "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}}\r\n"
                  "\\pard\\f0\\fs24 Primul document: \xba\xe3.\\par\r\n}\r\n");
-    writeFile(b, "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\r\n\\pard\\f0 Al doilea document\\par\r\n}\r\n");
+    writeFile(
+        b, "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\r\n\\pard\\f0 Al doilea document\\par\r\n}\r\n");
     const ConversionResult r = ConvertToPdf({a, b});
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     QProcess text;

@@ -92,7 +92,9 @@ TEST_F(ReportTest, SummaryAndGroupFootersAddTheirRows)
 {
     Report r;
     r.detail.height = 6;
-    r.detail.add(Field({0, 0, 40, 6}, "GRUPA")).add(Field({45, 0, 40, 6}, "NUME")).add(Number({90, 0, 30, 6}, "SUMA", 2));
+    r.detail.add(Field({0, 0, 40, 6}, "GRUPA"))
+        .add(Field({45, 0, 40, 6}, "NUME"))
+        .add(Number({90, 0, 30, 6}, "SUMA", 2));
     r.groupField = QStringLiteral("GRUPA");
     r.groupHeader.height = 6;
     r.groupHeader.add(Computed({0, 0, 100, 6}, [](const Context& c) { return "Grupa " + c.value("GRUPA"); }));
@@ -102,8 +104,10 @@ TEST_F(ReportTest, SummaryAndGroupFootersAddTheirRows)
     r.summary.height = 8;
     r.summary.add(Text({0, 0, 80, 8}, "TOTAL GENERAL")).add(Sum({90, 0, 30, 8}, "SUMA", 2));
     r.rows = Rows({"GRUPA", "NUME", "SUMA"});
-    const std::vector<QStringList> data{{"Iluminat", "A", "12.5"}, {"Iluminat", "B", "7.25"},
-                                        {"Paza", "C", "100"},       {"Salubritate", "D", "0.125"},
+    const std::vector<QStringList> data{{"Iluminat", "A", "12.5"},
+                                        {"Iluminat", "B", "7.25"},
+                                        {"Paza", "C", "100"},
+                                        {"Salubritate", "D", "0.125"},
                                         {"Salubritate", "E", "-3"}};
     for (const QStringList& row : data)
         r.rows.add(row);
@@ -148,9 +152,9 @@ TEST(FormatNumberTest, DecimalsRoundingAndThousands)
         const char* expected;
     };
     const std::vector<Case> cases{
-        {"0", 0, false, "0"},          {"122.5", 0, false, "123"},       {"-122.5", 0, false, "-123"},
-        {"1.005", 2, false, "1.01"},   {"-0.004", 2, false, "0.00"},     {"1234567.5", 2, true, "1 234 567.50"},
-        {"999", 0, true, "999"},       {"1000", 0, true, "1 000"},       {"12.3456", 4, false, "12.3456"},
+        {"0", 0, false, "0"},        {"122.5", 0, false, "123"},   {"-122.5", 0, false, "-123"},
+        {"1.005", 2, false, "1.01"}, {"-0.004", 2, false, "0.00"}, {"1234567.5", 2, true, "1 234 567.50"},
+        {"999", 0, true, "999"},     {"1000", 0, true, "1 000"},   {"12.3456", 4, false, "12.3456"},
     };
     for (const Case& c : cases) {
         const auto value = base::Decimal::parse(std::string_view(c.value));

@@ -9,7 +9,8 @@ struct CliResult {
     std::string err;
 };
 
-CliResult cli(const fs::path& data, const std::string& args) {
+CliResult cli(const fs::path& data, const std::string& args)
+{
     TempDir errDir;
     fs::path errFile = errDir / "err";
     int st = 0;
@@ -19,7 +20,8 @@ CliResult cli(const fs::path& data, const std::string& args) {
     return {WEXITSTATUS(st), out, readFile(errFile)};
 }
 
-TEST(Cli, CreateInsertAndSelectWithHeaderAndNulls) {
+TEST(Cli, CreateInsertAndSelectWithHeaderAndNulls)
+{
     TempDir dir;
     auto r = cli(dir.path(), "create Test " + shellQuote("NUME CHAR(30), SUMA DECIMAL(10,0), DATA DATE"));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -33,7 +35,8 @@ TEST(Cli, CreateInsertAndSelectWithHeaderAndNulls) {
     EXPECT_EQ(r.out, "NUME\tSUMA\tDATA\nAna Ţicu\t12\t2024-01-02\nGol\t\t\nN\n2\n");
 }
 
-TEST(Cli, AFailingStatementWritesNothingOfTheTransaction) {
+TEST(Cli, AFailingStatementWritesNothingOfTheTransaction)
+{
     TempDir dir;
     ASSERT_EQ(cli(dir.path(), "create T " + shellQuote("A DECIMAL(3,0)")).status, 0);
     auto r = cli(dir.path(), "sql " + shellQuote("INSERT INTO T VALUES (1)") + " " + shellQuote("SELECT A FROM T") +
@@ -45,7 +48,8 @@ TEST(Cli, AFailingStatementWritesNothingOfTheTransaction) {
     EXPECT_EQ(cli(dir.path(), "sql " + shellQuote("SELECT COUNT(*) FROM T")).out, "0\n");
 }
 
-TEST(Cli, ErrorsAreOneLineAndNonZero) {
+TEST(Cli, ErrorsAreOneLineAndNonZero)
+{
     TempDir dir;
     const std::vector<std::string> bad = {
         "sql " + shellQuote("SELECT * FROM Missing"),

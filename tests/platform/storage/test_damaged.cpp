@@ -8,12 +8,14 @@ struct Damage {
     void (*apply)(std::string& raw);
 };
 
-void put16(std::string& raw, size_t at, int v) {
+void put16(std::string& raw, size_t at, int v)
+{
     raw[at] = char(v & 0xFF);
     raw[at + 1] = char((v >> 8) & 0xFF);
 }
 
-TEST(StorageDamage, DamagedFilesAreReportedByName) {
+TEST(StorageDamage, DamagedFilesAreReportedByName)
+{
     const std::vector<Damage> cases = {
         {"truncated inside a record", [](std::string& r) { r.resize(r.size() - 20); }},
         {"truncated inside the header", [](std::string& r) { r.resize(40); }},
@@ -33,7 +35,8 @@ TEST(StorageDamage, DamagedFilesAreReportedByName) {
             Database db(dir.path());
             db.createTable("Gospodar", parseColumnList("IDGOS DECIMAL(10,0), NUMEP CHAR(40)"));
             Transaction tx(db);
-            for (int i = 1; i <= 3; ++i) db.exec("INSERT INTO Gospodar VALUES (?, 'x')", {i});
+            for (int i = 1; i <= 3; ++i)
+                db.exec("INSERT INTO Gospodar VALUES (?, 'x')", {i});
             tx.commit();
         }
         std::string raw = readFile(dir / "Gospodar.dbf");
@@ -51,7 +54,8 @@ TEST(StorageDamage, DamagedFilesAreReportedByName) {
     }
 }
 
-TEST(StorageDamage, BadFieldValuesReadAsBlank) {
+TEST(StorageDamage, BadFieldValuesReadAsBlank)
+{
     TempDir dir;
     {
         Database db(dir.path());
@@ -74,7 +78,8 @@ TEST(StorageDamage, BadFieldValuesReadAsBlank) {
 
 namespace {
 
-TEST(StorageDamage, FileDamagedByAnotherProgramWhileOpenIsNeverOverwritten) {
+TEST(StorageDamage, FileDamagedByAnotherProgramWhileOpenIsNeverOverwritten)
+{
     TempDir dir;
     Database db(dir.path());
     db.createTable("Log", parseColumnList("ACTIUNE CHAR(20)"));
@@ -90,7 +95,8 @@ TEST(StorageDamage, FileDamagedByAnotherProgramWhileOpenIsNeverOverwritten) {
     EXPECT_EQ(db.scalar("SELECT A FROM Alt"), Value("x"));
 }
 
-TEST(StorageDamage, TableDeletedWhileOpenFailsOneStatementOnly) {
+TEST(StorageDamage, TableDeletedWhileOpenFailsOneStatementOnly)
+{
     TempDir dir;
     Database db(dir.path());
     db.createTable("Log", parseColumnList("ACTIUNE CHAR(20)"));

@@ -3,9 +3,11 @@
 
 namespace {
 
-TEST(StorageInterop, TableWrittenByAnotherToolIsReadRight) {
+TEST(StorageInterop, TableWrittenByAnotherToolIsReadRight)
+{
     TempDir dir;
-    std::string rows = R"([["Şerban Ţuţea ă", 123, 45.67, "2024-03-31"], ["", null, null, null], ["x", -5, 0.5, "1900-01-01"]])";
+    std::string rows =
+        R"([["Şerban Ţuţea ă", 123, 45.67, "2024-03-31"], ["", null, null, null], ["x", -5, 0.5, "1900-01-01"]])";
     int st = 0;
     std::string out = runCommand("/usr/bin/python3 " + std::string(LIRMA_TEST_TOOLS_DIR) + "/dbf_write.py " +
                                      shellQuote((dir / "EXTERN.DBF").string()) +
@@ -29,7 +31,8 @@ TEST(StorageInterop, TableWrittenByAnotherToolIsReadRight) {
     EXPECT_EQ(db.scalar("SELECT SUMA FROM EXTERN WHERE NUME = 'x'"), Value(-4));
 }
 
-TEST(StorageInterop, EveryTableWeWriteReadsTheSameInDbfread) {
+TEST(StorageInterop, EveryTableWeWriteReadsTheSameInDbfread)
+{
     TempDir dir;
     Database db(dir.path());
     db.createTable("Gospodar", parseColumnList("IDGOS DECIMAL(10,0), SATUL CHAR(32), ROL CHAR(9), "
@@ -41,11 +44,10 @@ TEST(StorageInterop, EveryTableWeWriteReadsTheSameInDbfread) {
     db.exec("DELETE FROM Gospodar WHERE IDGOS = 3");
     tx.commit();
     std::string json = dumpWithDbfread(dir / "Gospodar.dbf");
-    EXPECT_EQ(json,
-              "{\"fields\": [[\"IDGOS\", \"N\", 10, 0], [\"SATUL\", \"C\", 32, 0], [\"ROL\", \"C\", 9, 0], "
-              "[\"NUMEP\", \"C\", 40, 0], [\"SUPRAF\", \"N\", 8, 4], [\"DATAIN\", \"D\", 8, 0]], "
-              "\"records\": [[1, \"Vânători\", \"12\", \"Ştefănescu Ion\", 0.35, \"2024-01-15\"], "
-              "[2, \"Deal\", \"7A\", \"SC ŢARA SRL\", null, null]], \"deleted\": 1}");
+    EXPECT_EQ(json, "{\"fields\": [[\"IDGOS\", \"N\", 10, 0], [\"SATUL\", \"C\", 32, 0], [\"ROL\", \"C\", 9, 0], "
+                    "[\"NUMEP\", \"C\", 40, 0], [\"SUPRAF\", \"N\", 8, 4], [\"DATAIN\", \"D\", 8, 0]], "
+                    "\"records\": [[1, \"Vânători\", \"12\", \"Ştefănescu Ion\", 0.35, \"2024-01-15\"], "
+                    "[2, \"Deal\", \"7A\", \"SC ŢARA SRL\", null, null]], \"deleted\": 1}");
     // Header rules: version 0x03, Windows-1250 language driver, end marker, exact size.
     std::string raw = readFile(dir / "Gospodar.dbf");
     ASSERT_GE(raw.size(), 32u);
@@ -58,7 +60,8 @@ TEST(StorageInterop, EveryTableWeWriteReadsTheSameInDbfread) {
     EXPECT_EQ(raw.size(), hl + 3 * rl + 1);
 }
 
-TEST(StorageInterop, ProductionIndexFlagAndMdxAreDroppedOnFirstWrite) {
+TEST(StorageInterop, ProductionIndexFlagAndMdxAreDroppedOnFirstWrite)
+{
     TempDir dir;
     {
         Database db(dir.path());

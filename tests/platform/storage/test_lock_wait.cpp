@@ -12,10 +12,13 @@ namespace {
 // let go; it then rolls back and exits.
 class HoldingChild {
 public:
-    explicit HoldingChild(const fs::path& folder) {
-        if (::pipe(toParent_) != 0 || ::pipe(toChild_) != 0) throw std::runtime_error("pipe failed");
+    explicit HoldingChild(const fs::path& folder)
+    {
+        if (::pipe(toParent_) != 0 || ::pipe(toChild_) != 0)
+            throw std::runtime_error("pipe failed");
         pid_ = ::fork();
-        if (pid_ < 0) throw std::runtime_error("fork failed");
+        if (pid_ < 0)
+            throw std::runtime_error("fork failed");
         if (pid_ == 0) {
             char ok = 'n';
             try {
@@ -32,15 +35,20 @@ public:
             ::_exit(0);
         }
         char held = 0;
-        if (::read(toParent_[0], &held, 1) != 1 || held != 'y') throw std::runtime_error("the child holds no lock");
+        if (::read(toParent_[0], &held, 1) != 1 || held != 'y')
+            throw std::runtime_error("the child holds no lock");
     }
-    ~HoldingChild() {
+    ~HoldingChild()
+    {
         release();
-        for (int fd : {toParent_[0], toParent_[1], toChild_[0], toChild_[1]}) ::close(fd);
+        for (int fd : {toParent_[0], toParent_[1], toChild_[0], toChild_[1]})
+            ::close(fd);
     }
     pid_t pid() const { return pid_; }
-    void release() {
-        if (pid_ <= 0) return;
+    void release()
+    {
+        if (pid_ <= 0)
+            return;
         (void)!::write(toChild_[1], "g", 1);
         int status = 0;
         ::waitpid(pid_, &status, 0);
@@ -53,7 +61,8 @@ private:
     pid_t pid_ = 0;
 };
 
-std::string hostName() {
+std::string hostName()
+{
     char name[256] = {};
     ::gethostname(name, sizeof name - 1);
     return name;
@@ -61,7 +70,8 @@ std::string hostName() {
 
 } // namespace
 
-TEST(StorageLockWait, WriteGivesUpNamingTheHolderAndSucceedsOnceItLetsGo) {
+TEST(StorageLockWait, WriteGivesUpNamingTheHolderAndSucceedsOnceItLetsGo)
+{
     TempDir dir;
     {
         Database db(dir.path());

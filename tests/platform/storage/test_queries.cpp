@@ -3,7 +3,8 @@
 
 namespace {
 
-void makeCommune(Database& db) {
+void makeCommune(Database& db)
+{
     db.createTable("Gospodar", parseColumnList("IDGOS DECIMAL(10,0), SATUL CHAR(32), NUMEP CHAR(40)"));
     db.createTable("Datorii", parseColumnList("IDDAT DECIMAL(10,0), IDGOS DECIMAL(10,0), GRUPA CHAR(60), "
                                               "SUMA DECIMAL(6,0)"));
@@ -19,7 +20,8 @@ void makeCommune(Database& db) {
     tx.commit();
 }
 
-TEST(StorageQueries, JoinAndGroupByGiveTheRightRows) {
+TEST(StorageQueries, JoinAndGroupByGiveTheRightRows)
+{
     TempDir dir;
     Database db(dir.path());
     makeCommune(db);
@@ -42,7 +44,8 @@ TEST(StorageQueries, JoinAndGroupByGiveTheRightRows) {
     ASSERT_EQ(groups.size(), 2u);
     int64_t cl = 0, sal = 0, clN = 0, salN = 0;
     for (int g = 1; g <= 30; ++g)
-        for (int k = 0; k < g % 4; ++k) (k % 2 ? (cl += g * 10 + k, ++clN) : (sal += g * 10 + k, ++salN));
+        for (int k = 0; k < g % 4; ++k)
+            (k % 2 ? (cl += g * 10 + k, ++clN) : (sal += g * 10 + k, ++salN));
     EXPECT_EQ(groups.rows[0][0], Value("Impozit pe cladiri"));
     EXPECT_EQ(groups.rows[0][1].toInt(), clN);
     EXPECT_EQ(groups.rows[0][2].toInt(), cl);
@@ -50,7 +53,8 @@ TEST(StorageQueries, JoinAndGroupByGiveTheRightRows) {
     EXPECT_EQ(groups.rows[1][1].toInt(), salN);
 }
 
-TEST(StorageQueries, LookupsSeeChangesOfTheOpenTransaction) {
+TEST(StorageQueries, LookupsSeeChangesOfTheOpenTransaction)
+{
     TempDir dir;
     Database db(dir.path());
     makeCommune(db);
@@ -70,19 +74,22 @@ TEST(StorageQueries, LookupsSeeChangesOfTheOpenTransaction) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Datorii WHERE IDGOS = 99").toInt(), 0);
 }
 
-TEST(StorageQueries, JoinUsesTheIndexNotANestedScan) {
+TEST(StorageQueries, JoinUsesTheIndexNotANestedScan)
+{
     TempDir dir;
     Database db(dir.path());
     makeCommune(db);
     auto plan = db.query("EXPLAIN QUERY PLAN SELECT * FROM Gospodar g JOIN Datorii d ON d.IDGOS = g.IDGOS "
                          "WHERE g.SATUL = 'Vale'");
     std::string text;
-    for (auto& r : plan.rows) text += r.back().toText() + "\n";
+    for (auto& r : plan.rows)
+        text += r.back().toText() + "\n";
     // Both sides answered through the module's index (idxNum >= 2), neither fully scanned twice.
     EXPECT_NE(text.find("VIRTUAL TABLE INDEX 3"), std::string::npos) << text; // Datorii.IDGOS
 }
 
-TEST(StorageQueries, DeletedRowsAreInvisibleAndPackRemovesThem) {
+TEST(StorageQueries, DeletedRowsAreInvisibleAndPackRemovesThem)
+{
     TempDir dir;
     Database db(dir.path());
     makeCommune(db);
@@ -101,7 +108,8 @@ TEST(StorageQueries, DeletedRowsAreInvisibleAndPackRemovesThem) {
     EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM Datorii WHERE IDGOS = 30").toInt(), 2);
 }
 
-TEST(StorageQueries, WideningAndAlteringKeepValues) {
+TEST(StorageQueries, WideningAndAlteringKeepValues)
+{
     TempDir dir;
     Database db(dir.path());
     db.createTable("RegCasa", parseColumnList("NR DECIMAL(4,0), PLATIT DECIMAL(6,0), INCASAT DECIMAL(6,0), "
@@ -127,7 +135,8 @@ TEST(StorageQueries, WideningAndAlteringKeepValues) {
     EXPECT_THROW(db.query("SELECT PLATIT FROM RegCasa"), StorageError);
 }
 
-TEST(StorageQueries, UserSqlCannotBypassTheEngine) {
+TEST(StorageQueries, UserSqlCannotBypassTheEngine)
+{
     TempDir dir;
     Database db(dir.path());
     db.createTable("T", parseColumnList("A DECIMAL(3,0)"));
@@ -146,7 +155,8 @@ TEST(StorageQueries, UserSqlCannotBypassTheEngine) {
     EXPECT_FALSE(db.tableExists("T"));
 }
 
-TEST(StorageQueries, WorkTablesInARegisteredFolder) {
+TEST(StorageQueries, WorkTablesInARegisteredFolder)
+{
     TempDir data, temp;
     Database db(data.path());
     db.createTable("Gospodar", parseColumnList("IDGOS DECIMAL(10,0), NUMEP CHAR(40)"));
@@ -164,7 +174,8 @@ TEST(StorageQueries, WorkTablesInARegisteredFolder) {
 } // namespace
 
 namespace {
-TEST(StorageQueries, TableFileNameKeepsTheSpellingOfItsExtension) {
+TEST(StorageQueries, TableFileNameKeepsTheSpellingOfItsExtension)
+{
     TempDir dir;
     Database db(dir.path());
     db.createTable("DefZone.DBF", parseColumnList("LOCALIT CHAR(32)"));

@@ -11,7 +11,8 @@
 
 namespace {
 
-void makeThreeTables(const fs::path& folder) {
+void makeThreeTables(const fs::path& folder)
+{
     Database db(folder);
     db.createTable("SoldCalc", parseColumnList("IDGOS DECIMAL(10,0), SUMA DECIMAL(8,0)"));
     db.createTable("Chitante", parseColumnList("IDCHIT DECIMAL(10,0), IDGOS DECIMAL(10,0), SUMA DECIMAL(8,0), "
@@ -26,7 +27,8 @@ void makeThreeTables(const fs::path& folder) {
 }
 
 // A payment: balances lowered, receipt lines appended, a debt row deleted.
-void payment(Database& db) {
+void payment(Database& db)
+{
     Transaction tx(db);
     db.exec("UPDATE SoldCalc SET SUMA = SUMA - 100 WHERE IDGOS <= 10");
     for (int i = 1; i <= 30; ++i)
@@ -37,23 +39,29 @@ void payment(Database& db) {
 
 enum class State { None, All, Mixed };
 
-State stateOf(const fs::path& folder) {
+State stateOf(const fs::path& folder)
+{
     Database db(folder); // opening rolls back a journal left behind
     int64_t sold = db.scalar("SELECT SUM(SUMA) FROM SoldCalc").toInt();
     int64_t chit = db.scalar("SELECT COUNT(*) FROM Chitante").toInt();
     int64_t dat = db.scalar("SELECT COUNT(*) FROM Datorii").toInt();
-    if (sold == 20000 && chit == 0 && dat == 20) return State::None;
-    if (sold == 19000 && chit == 30 && dat == 17) return State::All;
+    if (sold == 20000 && chit == 0 && dat == 20)
+        return State::None;
+    if (sold == 19000 && chit == 30 && dat == 17)
+        return State::All;
     ADD_FAILURE() << "sold " << sold << " receipts " << chit << " debts " << dat;
     return State::Mixed;
 }
 
 // Runs `work` in a child process on a copy of `pristine` made in `dir`, the child killed at its
 // `kill`-th file write. Returns whether it was killed (false: it finished).
-template <class F> bool killedAtWrite(long kill, const fs::path& pristine, const fs::path& dir, F work) {
-    for (auto& e : fs::directory_iterator(pristine)) fs::copy(e.path(), dir / e.path().filename());
+template <class F> bool killedAtWrite(long kill, const fs::path& pristine, const fs::path& dir, F work)
+{
+    for (auto& e : fs::directory_iterator(pristine))
+        fs::copy(e.path(), dir / e.path().filename());
     pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
     if (pid == 0) {
         lirma::storage::fault::setKillAt(kill);
         try {
@@ -71,7 +79,8 @@ template <class F> bool killedAtWrite(long kill, const fs::path& pristine, const
     return killed;
 }
 
-TEST(StorageTransactions, RollbackAndDestructionLeaveNothing) {
+TEST(StorageTransactions, RollbackAndDestructionLeaveNothing)
+{
     TempDir dir;
     makeThreeTables(dir.path());
     Database db(dir.path());
@@ -87,7 +96,8 @@ TEST(StorageTransactions, RollbackAndDestructionLeaveNothing) {
     EXPECT_EQ(stateOf(dir.path()), State::All);
 }
 
-TEST(StorageTransactions, KilledAtEveryWriteOfTheCommitLeavesAllOrNothing) {
+TEST(StorageTransactions, KilledAtEveryWriteOfTheCommitLeavesAllOrNothing)
+{
     TempDir pristine;
     makeThreeTables(pristine.path());
     int sawNone = 0, sawAll = 0;
@@ -114,7 +124,8 @@ TEST(StorageTransactions, KilledAtEveryWriteOfTheCommitLeavesAllOrNothing) {
     EXPECT_GE(sawAll, 1);
 }
 
-TEST(StorageTransactions, CommitOfOneProcessIsSeenByTheNextStatementOfAnother) {
+TEST(StorageTransactions, CommitOfOneProcessIsSeenByTheNextStatementOfAnother)
+{
     TempDir dir;
     makeThreeTables(dir.path());
     Database a(dir.path()), b(dir.path());
@@ -139,7 +150,8 @@ TEST(StorageTransactions, CommitOfOneProcessIsSeenByTheNextStatementOfAnother) {
     EXPECT_EQ(b.scalar("SELECT SUM(SUMA) FROM SoldCalc").toInt(), 100);
 }
 
-TEST(StorageTransactions, PackKeepsWhatAnotherProcessCommittedAfterThisOneRead) {
+TEST(StorageTransactions, PackKeepsWhatAnotherProcessCommittedAfterThisOneRead)
+{
     TempDir dir;
     makeThreeTables(dir.path());
     Database a(dir.path()), b(dir.path());
@@ -158,7 +170,8 @@ TEST(StorageTransactions, PackKeepsWhatAnotherProcessCommittedAfterThisOneRead) 
     EXPECT_EQ(b.scalar("SELECT SUM(REST) FROM Datorii").toInt(), 708);
 }
 
-TEST(StorageTransactions, PackKilledAtEveryWriteLeavesTheTableWholeOrPacked) {
+TEST(StorageTransactions, PackKilledAtEveryWriteLeavesTheTableWholeOrPacked)
+{
     TempDir pristine;
     makeThreeTables(pristine.path());
     {
@@ -186,7 +199,8 @@ TEST(StorageTransactions, PackKilledAtEveryWriteLeavesTheTableWholeOrPacked) {
 }
 
 // Runs `work` in `n` child processes at once; all must exit 0.
-template <class F> void inChildren(int n, F work) {
+template <class F> void inChildren(int n, F work)
+{
     std::vector<pid_t> pids;
     for (int i = 0; i < n; ++i) {
         pid_t pid = fork();
@@ -210,7 +224,8 @@ template <class F> void inChildren(int n, F work) {
     }
 }
 
-TEST(StorageConcurrency, TwoProcessesIncrementingOneRowLoseNothing) {
+TEST(StorageConcurrency, TwoProcessesIncrementingOneRowLoseNothing)
+{
     TempDir dir;
     {
         Database db(dir.path());
@@ -232,7 +247,8 @@ TEST(StorageConcurrency, TwoProcessesIncrementingOneRowLoseNothing) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Contor").toInt(), 1);
 }
 
-TEST(StorageConcurrency, TwoProcessesAppendingGetEveryRowOnce) {
+TEST(StorageConcurrency, TwoProcessesAppendingGetEveryRowOnce)
+{
     TempDir dir;
     {
         Database db(dir.path());
@@ -240,7 +256,8 @@ TEST(StorageConcurrency, TwoProcessesAppendingGetEveryRowOnce) {
     }
     inChildren(2, [&](int who) {
         Database db(dir.path());
-        for (int i = 0; i < 500; ++i) db.exec("INSERT INTO Chitante VALUES (?, ?)", {who, i});
+        for (int i = 0; i < 500; ++i)
+            db.exec("INSERT INTO Chitante VALUES (?, ?)", {who, i});
     });
     Database db(dir.path());
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Chitante").toInt(), 1000);

@@ -4,36 +4,37 @@
 namespace {
 
 struct RoundTrip {
-    const char* column;     // column of table T
-    Value in;               // value written
-    Value expected;         // value read back
+    const char* column; // column of table T
+    Value in;           // value written
+    Value expected;     // value read back
 };
 
-TEST(StorageValues, EachTypeRoundTrips) {
+TEST(StorageValues, EachTypeRoundTrips)
+{
     TempDir dir;
     Database db(dir.path());
     db.createTable("T", parseColumnList("TXT CHAR(20), INTN DECIMAL(6,0), AMT DECIMAL(10,2), "
                                         "AREA DECIMAL(8,4), DAY DATE"));
     const std::vector<RoundTrip> cases = {
         {"TXT", "Ion Popescu", "Ion Popescu"},
-        {"TXT", "  lead kept  ", "  lead kept"},                 // trailing spaces dropped only
+        {"TXT", "  lead kept  ", "  lead kept"}, // trailing spaces dropped only
         {"TXT", "ă â î ş ţ Ă Â Î Ş Ţ", "ă â î ş ţ Ă Â Î Ş Ţ"},
-        {"TXT", "ș ț Ș Ț", "ş ţ Ş Ţ"},                          // comma-below stored as cedilla
-        {"TXT", Value(), ""},                                    // blank text is empty, not NULL
+        {"TXT", "ș ț Ș Ț", "ş ţ Ş Ţ"},                                 // comma-below stored as cedilla
+        {"TXT", Value(), ""},                                          // blank text is empty, not NULL
         {"TXT", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"}, // cut to the width
         {"INTN", 999999, 999999},
         {"INTN", -99999, -99999},
-        {"INTN", Value(), Value()},                              // blank number is NULL
-        {"INTN", "42", 42},                                      // text that is a number
-        {"INTN", 122.5, 123},                                    // halves away from zero
+        {"INTN", Value(), Value()}, // blank number is NULL
+        {"INTN", "42", 42},         // text that is a number
+        {"INTN", 122.5, 123},       // halves away from zero
         {"INTN", -122.5, -123},
         {"AMT", 1234567.89, 1234567.89},
-        {"AMT", 1.005, 1.01},                                    // decimal, not binary, rounding
+        {"AMT", 1.005, 1.01}, // decimal, not binary, rounding
         {"AMT", 0.0, 0.0},
         {"AREA", 0.3512, 0.3512},
         {"AREA", "12.34567", 12.3457},
         {"DAY", "2024-02-29", "2024-02-29"},
-        {"DAY", "31.03.2024", "2024-03-31"},                     // the program's own date format
+        {"DAY", "31.03.2024", "2024-03-31"}, // the program's own date format
         {"DAY", Value(), Value()},
         {"DAY", "", Value()},
     };
@@ -51,12 +52,13 @@ TEST(StorageValues, EachTypeRoundTrips) {
     }
 }
 
-TEST(StorageValues, ValuesThatDoNotFitFailNamingTableAndColumn) {
+TEST(StorageValues, ValuesThatDoNotFitFailNamingTableAndColumn)
+{
     TempDir dir;
     Database db(dir.path());
     db.createTable("Datorii", parseColumnList("SUMA DECIMAL(6,0), CANT DECIMAL(9,4), DINDATA DATE"));
     const std::vector<std::pair<std::string, Value>> bad = {
-        {"SUMA", 1000000}, {"SUMA", -1000000}, {"SUMA", 999999.5}, {"CANT", 100000.0},
+        {"SUMA", 1000000}, {"SUMA", -1000000},        {"SUMA", 999999.5}, {"CANT", 100000.0},
         {"SUMA", "abc"},   {"DINDATA", "2024-02-30"}, {"DINDATA", 45292},
     };
     for (const auto& [column, v] : bad) {
@@ -71,7 +73,8 @@ TEST(StorageValues, ValuesThatDoNotFitFailNamingTableAndColumn) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Datorii").toInt(), 0);
 }
 
-TEST(StorageValues, TextTheCodePageCannotHoldFailsNamingTableAndColumn) {
+TEST(StorageValues, TextTheCodePageCannotHoldFailsNamingTableAndColumn)
+{
     TempDir dir;
     Database db(dir.path());
     db.createTable("Gospodar", parseColumnList("IDGOS DECIMAL(6,0), NUMEP CHAR(40)"));
@@ -95,13 +98,15 @@ TEST(StorageValues, TextTheCodePageCannotHoldFailsNamingTableAndColumn) {
     EXPECT_EQ(db.scalar("SELECT NUMEP FROM Gospodar").toText(), "Łukasz Ştefan");
 }
 
-TEST(StorageValues, FailingRowLeavesNothingOfItsStatement) {
+TEST(StorageValues, FailingRowLeavesNothingOfItsStatement)
+{
     TempDir dir;
     Database db(dir.path());
     db.createTable("S", parseColumnList("ID DECIMAL(4,0), SUMA DECIMAL(6,0)"));
     {
         Transaction tx(db);
-        for (int i = 1; i <= 5; ++i) db.exec("INSERT INTO S VALUES (?, ?)", {i, i * 100000});
+        for (int i = 1; i <= 5; ++i)
+            db.exec("INSERT INTO S VALUES (?, ?)", {i, i * 100000});
         tx.commit();
     }
     Transaction tx(db);
@@ -119,11 +124,13 @@ TEST(StorageValues, FailingRowLeavesNothingOfItsStatement) {
     EXPECT_EQ(other.scalar("SELECT SUM(SUMA) FROM S").toInt(), 7 + 200000 + 300000 + 400000 + 500000);
 }
 
-TEST(StorageValues, TableWithMaximumWidthAndManyFields) {
+TEST(StorageValues, TableWithMaximumWidthAndManyFields)
+{
     TempDir dir;
     Database db(dir.path());
     std::vector<FieldDef> fields{FieldDef::Decimal("IDGOS", 10, 0)};
-    for (int i = 1; i <= 142; ++i) fields.push_back(FieldDef::Decimal("F" + std::to_string(i), 6, 0));
+    for (int i = 1; i <= 142; ++i)
+        fields.push_back(FieldDef::Decimal("F" + std::to_string(i), 6, 0));
     db.createTable("Pag5", fields);
     std::string sql = "INSERT INTO Pag5 VALUES (?";
     Params p{77};
@@ -139,7 +146,8 @@ TEST(StorageValues, TableWithMaximumWidthAndManyFields) {
     EXPECT_NE(json.find("[77, 1, 2, 3"), std::string::npos);
 }
 
-TEST(StorageValues, ColumnListParsing) {
+TEST(StorageValues, ColumnListParsing)
+{
     auto f = parseColumnList("NUME CHAR(30), SUMA DECIMAL(10,0), DATA DATE, S2 decimal(8, 4)");
     ASSERT_EQ(f.size(), 4u);
     EXPECT_EQ(f[0], FieldDef::Char("NUME", 30));

@@ -72,20 +72,13 @@ TEST(NumberValidator, AcceptsOnlyWhatAnAmountCanBe)
     const NumberFormat signedAmount{8, 0, true};
     const NumberFormat quantity{6, 4, false};
     const Case cases[] = {
-        {"", amount, QValidator::Acceptable},
-        {"350", amount, QValidator::Acceptable},
-        {"99.7", amount, QValidator::Invalid},
-        {"12,5", amount, QValidator::Invalid},
-        {"1O0", amount, QValidator::Invalid},
-        {"abc", amount, QValidator::Invalid},
-        {"-5", amount, QValidator::Invalid},
-        {"123456789", amount, QValidator::Invalid},
-        {"-5", signedAmount, QValidator::Acceptable},
-        {"-", signedAmount, QValidator::Intermediate},
-        {"5-", signedAmount, QValidator::Invalid},
-        {"12.5", quantity, QValidator::Acceptable},
-        {"12.", quantity, QValidator::Intermediate},
-        {"0.12345", quantity, QValidator::Invalid},
+        {"", amount, QValidator::Acceptable},         {"350", amount, QValidator::Acceptable},
+        {"99.7", amount, QValidator::Invalid},        {"12,5", amount, QValidator::Invalid},
+        {"1O0", amount, QValidator::Invalid},         {"abc", amount, QValidator::Invalid},
+        {"-5", amount, QValidator::Invalid},          {"123456789", amount, QValidator::Invalid},
+        {"-5", signedAmount, QValidator::Acceptable}, {"-", signedAmount, QValidator::Intermediate},
+        {"5-", signedAmount, QValidator::Invalid},    {"12.5", quantity, QValidator::Acceptable},
+        {"12.", quantity, QValidator::Intermediate},  {"0.12345", quantity, QValidator::Invalid},
         {"12,5", quantity, QValidator::Invalid},
     };
     for (const Case& c : cases)

@@ -17,13 +17,15 @@ using What = ScriptedInteraction::What;
 namespace {
 
 // A job that paints `pages` pages, each with its number.
-PrintJob pagesJob(const QString& title, int pages) {
+PrintJob pagesJob(const QString& title, int pages)
+{
     PrintJob job;
     job.title = title;
     job.paint = [pages](QPagedPaintDevice& device) {
         QPainter p(&device);
         for (int i = 1; i <= pages; ++i) {
-            if (i > 1 && !device.newPage()) return false;
+            if (i > 1 && !device.newPage())
+                return false;
             p.drawText(100, 100, QString("Pagina %1").arg(i));
         }
         return true;
@@ -31,9 +33,10 @@ PrintJob pagesJob(const QString& title, int pages) {
     return job;
 }
 
-}  // namespace
+} // namespace
 
-TEST(ScriptedInteraction, RefusesAQuestionItWasNotGiven) {
+TEST(ScriptedInteraction, RefusesAQuestionItWasNotGiven)
+{
     ScriptedInteraction ui;
     EXPECT_THROW(ui.message("Inchidere program", "\rInchideti programul?", BtnDa | BtnNu, KindConfirmare),
                  UnscriptedQuestion);
@@ -50,46 +53,44 @@ TEST(ScriptedInteraction, RefusesAQuestionItWasNotGiven) {
     EXPECT_EQ(ui.failures().size(), 5);
 }
 
-TEST(ScriptedInteraction, RefusesAnAnswerThatDoesNotFitTheQuestion) {
+TEST(ScriptedInteraction, RefusesAnAnswerThatDoesNotFitTheQuestion)
+{
     struct Case {
         const char* name;
         std::function<void(ScriptedInteraction&)> script;
         int buttons;
     };
     const std::vector<Case> cases = {
-        {"about another question", [](ScriptedInteraction& s) { s.answerMessage(ReplyDa, "Stergere"); },
-         BtnDa | BtnNu},
-        {"a button the dialog does not have", [](ScriptedInteraction& s) { s.answerMessage(ReplyOk); },
-         BtnDa | BtnNu},
+        {"about another question", [](ScriptedInteraction& s) { s.answerMessage(ReplyDa, "Stergere"); }, BtnDa | BtnNu},
+        {"a button the dialog does not have", [](ScriptedInteraction& s) { s.answerMessage(ReplyOk); }, BtnDa | BtnNu},
         {"a folder for a message", [](ScriptedInteraction& s) { s.answerFolder("/tmp"); }, BtnDa | BtnNu},
-        {"no for a DA/RENUNT question", [](ScriptedInteraction& s) { s.answerMessage(ReplyNu); },
-         BtnDa | BtnRenunt},
+        {"no for a DA/RENUNT question", [](ScriptedInteraction& s) { s.answerMessage(ReplyNu); }, BtnDa | BtnRenunt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedInteraction ui;
         c.script(ui);
-        EXPECT_THROW(ui.message("Inchidere program", "Inchideti?", c.buttons, KindConfirmare),
-                     UnscriptedQuestion);
+        EXPECT_THROW(ui.message("Inchidere program", "Inchideti?", c.buttons, KindConfirmare), UnscriptedQuestion);
         EXPECT_EQ(ui.failures().size(), 1);
     }
 }
 
-TEST(ScriptedInteraction, AnswersInOrderAndRecordsWhatTheUserWasTold) {
+TEST(ScriptedInteraction, AnswersInOrderAndRecordsWhatTheUserWasTold)
+{
     ScriptedInteraction ui;
     ui.answerMessage(ReplyNu, "Inchidere").answerMessage(ReplyRenunt).answerFolder("/srv/date", "Cale");
     QLineEdit field;
     field.setObjectName("EdCnp");
 
-    EXPECT_EQ(ui.message("Eroare", "CNP gresit", BtnOk, KindEroare), ReplyOk);  // one button: no script
-    EXPECT_EQ(ui.message("Nimic", "nu se vede", 0, KindEroare), ReplyRenunt);   // no button: not shown
+    EXPECT_EQ(ui.message("Eroare", "CNP gresit", BtnOk, KindEroare), ReplyOk); // one button: no script
+    EXPECT_EQ(ui.message("Nimic", "nu se vede", 0, KindEroare), ReplyRenunt);  // no button: not shown
     EXPECT_EQ(ui.message("Inchidere program", "?", BtnDa | BtnNu | BtnRenunt, KindConfirmare), ReplyNu);
-    ShowProblem("Completati CNP-ul!", &field);  // not installed: goes to the unattended service
+    ShowProblem("Completati CNP-ul!", &field); // not installed: goes to the unattended service
     {
         ScopedInteraction installed(ui);
         EXPECT_EQ(&interaction(), &ui);
         ShowProblem("Completati CNP-ul!", &field);
-        EXPECT_FALSE(AskYes("Stergere", "Stergeti?"));  // the scripted RENUNT is not DA
+        EXPECT_FALSE(AskYes("Stergere", "Stergeti?")); // the scripted RENUNT is not DA
     }
     EXPECT_NE(&interaction(), &ui);
     EXPECT_EQ(ui.chooseFolder("Cale salvari", "/home"), "/srv/date");
@@ -114,15 +115,16 @@ TEST(ScriptedInteraction, AnswersInOrderAndRecordsWhatTheUserWasTold) {
     EXPECT_EQ(ui.messageTexts(), QStringList({"CNP gresit", "nu se vede", "?", "Stergeti?"}));
 }
 
-TEST(ScriptedInteraction, PaintsPrintJobsAndKeepsThemAsPdf) {
+TEST(ScriptedInteraction, PaintsPrintJobsAndKeepsThemAsPdf)
+{
     QTemporaryDir dir;
     ScriptedInteraction ui;
     ui.keepPrintsIn(dir.path());
     ui.answerPrint(true, "Registru").answerPrint(false);
 
     EXPECT_TRUE(ui.preview(pagesJob("Registru de rol", 3)));
-    EXPECT_FALSE(ui.print(pagesJob("Chitanta", 2), true));  // the user closed the printer dialog
-    EXPECT_TRUE(ui.print(pagesJob("Chitanta", 2), false));  // straight to the printer: no question
+    EXPECT_FALSE(ui.print(pagesJob("Chitanta", 2), true)); // the user closed the printer dialog
+    EXPECT_TRUE(ui.print(pagesJob("Chitanta", 2), false)); // straight to the printer: no question
 
     PrintJob broken = pagesJob("Stricat", 1);
     broken.paint = [](QPagedPaintDevice&) { return false; };
@@ -140,7 +142,8 @@ TEST(ScriptedInteraction, PaintsPrintJobsAndKeepsThemAsPdf) {
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
-TEST(UnattendedInteraction, TellsButNeverGuessesAnAnswer) {
+TEST(UnattendedInteraction, TellsButNeverGuessesAnAnswer)
+{
     UnattendedInteraction ui;
     EXPECT_EQ(ui.message("Eroare", "x", BtnOk, KindEroare), ReplyOk);
     EXPECT_EQ(ui.message("Eroare", "x", BtnRenunt, KindEroare), ReplyRenunt);
@@ -151,7 +154,8 @@ TEST(UnattendedInteraction, TellsButNeverGuessesAnAnswer) {
     EXPECT_FALSE(ui.print(pagesJob("Chitanta", 1), false));
 }
 
-TEST(ScriptedProgress, FollowsTheProgressWindowRules) {
+TEST(ScriptedProgress, FollowsTheProgressWindowRules)
+{
     ScriptedInteraction ui;
     Progress& p = ui.progress();
     p.setMaximum(3);
@@ -159,26 +163,29 @@ TEST(ScriptedProgress, FollowsTheProgressWindowRules) {
     p.Begin();
     EXPECT_TRUE(p.isShown());
     EXPECT_EQ(p.position(), 0);
-    for (int i = 0; i < 5; ++i) p.Step();
-    EXPECT_EQ(p.position(), 3);  // clamps at the maximum
+    for (int i = 0; i < 5; ++i)
+        p.Step();
+    EXPECT_EQ(p.position(), 3); // clamps at the maximum
     p.setPosition(10);
     EXPECT_EQ(p.position(), 3);
     p.setMaximum(2);
     EXPECT_EQ(p.position(), 2);
     p.End();
-    p.End();  // a second End changes nothing
+    p.End(); // a second End changes nothing
     EXPECT_FALSE(p.isShown());
     EXPECT_EQ(ui.scriptedProgress().begins(), 1);
     EXPECT_EQ(ui.scriptedProgress().ends(), 1);
     EXPECT_EQ(ui.scriptedProgress().steps(), 3);
 }
 
-TEST(ScriptedProgress, PressesStopAfterTheScriptedSteps) {
+TEST(ScriptedProgress, PressesStopAfterTheScriptedSteps)
+{
     ScriptedInteraction ui;
     ui.scriptedProgress().stopAfterSteps(4);
     Progress& p = ui.progress();
-    p.Begin();  // not stoppable: the stop button is not there to press
-    for (int i = 0; i < 10; ++i) p.Step();
+    p.Begin(); // not stoppable: the stop button is not there to press
+    for (int i = 0; i < 10; ++i)
+        p.Step();
     EXPECT_FALSE(p.StopRequested());
     p.End();
 
@@ -190,7 +197,7 @@ TEST(ScriptedProgress, PressesStopAfterTheScriptedSteps) {
         p.Step();
     }
     EXPECT_EQ(done, 4);
-    p.Begin();  // a new run clears the request
+    p.Begin(); // a new run clears the request
     EXPECT_FALSE(p.StopRequested());
     p.End();
 }

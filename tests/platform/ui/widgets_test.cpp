@@ -28,9 +28,10 @@ public:
     HeadlessProgress progress_;
 };
 
-}  // namespace
+} // namespace
 
-TEST(BalloonHint, PointsAtTheFieldAndHidesItselfAfterFiveSeconds) {
+TEST(BalloonHint, PointsAtTheFieldAndHidesItselfAfterFiveSeconds)
+{
     QWidget form;
     form.setGeometry(200, 150, 400, 300);
     auto* layout = new QVBoxLayout(&form);
@@ -48,7 +49,8 @@ TEST(BalloonHint, PointsAtTheFieldAndHidesItselfAfterFiveSeconds) {
     auto* title = balloon.findChild<QLabel*>();
     ASSERT_NE(title, nullptr);
     QStringList labels;
-    for (QLabel* l : balloon.findChildren<QLabel*>()) labels << l->text();
+    for (QLabel* l : balloon.findChildren<QLabel*>())
+        labels << l->text();
     EXPECT_TRUE(labels.contains("Problema !"));
 
     // Its pointer starts at the field's lower edge, inside the field's width.
@@ -64,14 +66,15 @@ TEST(BalloonHint, PointsAtTheFieldAndHidesItselfAfterFiveSeconds) {
     EXPECT_EQ(timer.interval(), 5000);
 
     // A click on it dismisses it at once.
-    QMouseEvent click(QEvent::MouseButtonPress, QPointF(20, 20), balloon.mapToGlobal(QPointF(20, 20)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(20, 20), balloon.mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&balloon, &click);
     EXPECT_FALSE(balloon.isVisible());
     EXPECT_FALSE(timer.isActive());
 }
 
-TEST(WrappedText, BreaksLinesAndOverlongWordsAndKeepsMarkupAsTyped) {
+TEST(WrappedText, BreaksLinesAndOverlongWordsAndKeepsMarkupAsTyped)
+{
     WrappedText text;
     text.setText("POPESCU <ION>");
     const int oneLine = text.heightForWidth(400);
@@ -88,7 +91,8 @@ TEST(WrappedText, BreaksLinesAndOverlongWordsAndKeepsMarkupAsTyped) {
     EXPECT_GE(text.heightForWidth(narrow), 3 * oneLine - 2);
 }
 
-TEST(GradientPanel, PaintsFromTheFirstColourToTheSecond) {
+TEST(GradientPanel, PaintsFromTheFirstColourToTheSecond)
+{
     // Pixels are sampled at their centres, so the ends are within one step of the colours.
     const auto near = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
@@ -100,22 +104,24 @@ TEST(GradientPanel, PaintsFromTheFirstColourToTheSecond) {
     const QImage image = panel.grab().toImage();
     EXPECT_TRUE(near(image.pixelColor(0, 100), from));
     EXPECT_TRUE(near(image.pixelColor(199, 100), to));
-    EXPECT_TRUE(near(image.pixelColor(100, 0), image.pixelColor(100, 199)));  // no vertical change
+    EXPECT_TRUE(near(image.pixelColor(100, 0), image.pixelColor(100, 199))); // no vertical change
     panel.setOrientation(Qt::Vertical);
     const QImage vertical = panel.grab().toImage();
     EXPECT_TRUE(near(vertical.pixelColor(100, 0), from));
     EXPECT_TRUE(near(vertical.pixelColor(100, 199), to));
 }
 
-TEST(QtInteraction, DoesNotClaimToOpenAMissingDocument) {
+TEST(QtInteraction, DoesNotClaimToOpenAMissingDocument)
+{
     BareQtInteraction ui;
     QTemporaryDir dir;
     EXPECT_FALSE(ui.openDocument(dir.filePath("Lipsa.rtf")));
-    EXPECT_FALSE(ui.openDocument(dir.path()));  // a folder is not a document
+    EXPECT_FALSE(ui.openDocument(dir.path())); // a folder is not a document
 }
 
 // Draws a form with the balloon beside its field; saved as a PNG when LIRMA_SCREENS_DIR names a folder.
-TEST(Screens, BalloonBesideAField) {
+TEST(Screens, BalloonBesideAField)
+{
     QWidget form;
     form.setWindowTitle("Contribuabil");
     form.setGeometry(100, 100, 420, 190);

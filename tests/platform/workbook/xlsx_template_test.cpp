@@ -34,7 +34,8 @@ void makeListTemplate(const QString& path)
     w.setColumnWidth(3, 11);
     w.setColumnWidth(4, 12);
     w.merge({1, 1, 1, 4}, QStringLiteral("[UAT]"), plain.withBold());
-    w.merge({3, 1, 3, 6}, QStringLiteral("LISTA DE TEST"), plain.withBold().withSize(14).withAlign(CellStyle::Align::Center));
+    w.merge({3, 1, 3, 6}, QStringLiteral("LISTA DE TEST"),
+            plain.withBold().withSize(14).withAlign(CellStyle::Align::Center));
     const char* heads[] = {"Nr.crt", "Nume", "Suma", "Data", "Dublu", "Obs"};
     for (int c = 1; c <= 6; ++c)
         w.writeText(5, c, QString::fromLatin1(heads[c - 1]), head);
@@ -177,17 +178,17 @@ TEST_F(XlsxTemplateTest, OperationsFollowedByFormulasMergesBreaksAndPrintArea)
         Sheet& s = wb.sheet(0);
         const double sumaWidth = s.columnWidth(3);
         EXPECT_GT(sumaWidth, 10);
-        s.insertColumns(3, 1);                 // Suma -> D, Data -> E, Dublu -> F
+        s.insertColumns(3, 1); // Suma -> D, Data -> E, Dublu -> F
         EXPECT_EQ(s.formula(6, 6), QStringLiteral("D6*2"));
         EXPECT_EQ(s.formula(7, 4), QStringLiteral("SUM(D5:D6)"));
         EXPECT_DOUBLE_EQ(s.columnWidth(4), sumaWidth);
         EXPECT_EQ(s.columnWidth(3), 0);
-        s.copyColumns(4, 4, 2, 5);             // two copies of Suma at E, F; Data -> G, Dublu -> H
+        s.copyColumns(4, 4, 2, 5); // two copies of Suma at E, F; Data -> G, Dublu -> H
         EXPECT_EQ(s.text(5, 5), QStringLiteral("Suma"));
         EXPECT_EQ(s.formula(7, 6), QStringLiteral("SUM(F5:F6)"));
         EXPECT_EQ(s.formula(6, 8), QStringLiteral("D6*2"));
         EXPECT_NEAR(s.columnWidth(6), s.columnWidth(4), 1e-9);
-        s.deleteColumns(8, 8);                 // Dublu gone, its total too
+        s.deleteColumns(8, 8); // Dublu gone, its total too
         auto merges = s.mergedRanges();
         EXPECT_NE(std::find(merges.begin(), merges.end(), Range{3, 1, 3, 8}), merges.end());
         EXPECT_EQ(wb.definedName(QStringLiteral("_xlnm.Print_Area"), 0), QStringLiteral("Lista!$A$1:$H$9"));
@@ -287,8 +288,9 @@ TEST_F(XlsxTemplateTest, UnchangedPartsAreCopiedByteForByteAndTheCalculationChai
     ct.insert(ct.rfind("</Types>"), "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/"
                                     "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>");
     pkg.put("[Content_Types].xml", ct);
-    pkg.put("xl/calcChain.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<calcChain "
-                                "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><c r=\"C7\" i=\"1\"/></calcChain>");
+    pkg.put("xl/calcChain.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<calcChain "
+            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><c r=\"C7\" i=\"1\"/></calcChain>");
     QString withChain = dir_.filePath(QStringLiteral("chain.xlsx"));
     ASSERT_TRUE(pkg.write(withChain.toStdString(), &error)) << error;
 
