@@ -4,8 +4,12 @@
 #include "db/counters.h"
 #include "db/setting_keys.h"
 #include "platform/base/text.h"
+#include "platform/storage/qt_values.h"
 
 namespace lirma::assessment {
+
+using storage::TextOf;
+using storage::TextValue;
 
 using storage::Params;
 using storage::Transaction;
@@ -13,17 +17,14 @@ using storage::Value;
 
 namespace {
 
-QString textOf(const Value& v) { return QString::fromStdString(v.toText()); }
-std::string bind(const QString& s) { return s.toStdString(); }
-
 CodeRow rowOf(const storage::ResultSet& rs, size_t i)
 {
     CodeRow r;
     r.idcod = rs.rows[i][0].toInt();
-    r.grupa = textOf(rs.rows[i][1]);
-    r.codclf = textOf(rs.rows[i][2]);
-    r.codclj = textOf(rs.rows[i][3]);
-    r.tip = textOf(rs.rows[i][4]);
+    r.grupa = TextOf(rs.rows[i][1]);
+    r.codclf = TextOf(rs.rows[i][2]);
+    r.codclj = TextOf(rs.rows[i][3]);
+    r.tip = TextOf(rs.rows[i][4]);
     return r;
 }
 
@@ -90,7 +91,7 @@ std::optional<CodeProblem> ClassificationCodes::Check(CodeInput& input, std::opt
     for (const auto& row : rs.rows) {
         if (editing && row[0].toInt() == *editing)
             continue;
-        if (textOf(row[1]).compare(input.name, Qt::CaseInsensitive) == 0)
+        if (TextOf(row[1]).compare(input.name, Qt::CaseInsensitive) == 0)
             return CodeProblem{CodeField::Name, yeartext::ClaimExists()};
     }
     return std::nullopt;
@@ -102,7 +103,7 @@ int64_t ClassificationCodes::Add(const CodeInput& input)
     // Drawn inside the transaction that stores it (the counter re-seeding relies on it).
     const int64_t idcod = counters_.NextId(db::keys::IDCOD).toLongLong();
     db_.exec("INSERT INTO CODCL (IDCOD, GRUPA, CODCLF, CODCLJ, TIP) VALUES (?, ?, ?, ?, ?)",
-             {idcod, bind(input.name), bind(input.naturalAccount), bind(input.legalAccount), "T"});
+             {idcod, TextValue(input.name), TextValue(input.naturalAccount), TextValue(input.legalAccount), "T"});
     tx.commit();
     return idcod;
 }
@@ -112,17 +113,17 @@ ClassificationCodes::Modified ClassificationCodes::Modify(const CodeRow& before,
     Modified result;
     Transaction tx(db_);
     const int64_t changed = db_.exec("UPDATE CODCL SET CODCLF = ?, CODCLJ = ? WHERE IDCOD = ?",
-                                     {bind(input.naturalAccount), bind(input.legalAccount), before.idcod});
+                                     {TextValue(input.naturalAccount), TextValue(input.legalAccount), before.idcod});
     if (changed == 0)
         return result;
     result.found = true;
     // Receipts already issued show the new account when printed again.
     if (input.naturalAccount != before.codclf)
         result.naturalLines = db_.exec("UPDATE Chitante SET CODCLAS = ? WHERE GRUPA = ? AND TIPF = ?",
-                                       {bind(input.naturalAccount), bind(before.grupa), "F"});
+                                       {TextValue(input.naturalAccount), TextValue(before.grupa), "F"});
     if (input.legalAccount != before.codclj)
         result.legalLines = db_.exec("UPDATE Chitante SET CODCLAS = ? WHERE GRUPA = ? AND TIPF = ?",
-                                     {bind(input.legalAccount), bind(before.grupa), "J"});
+                                     {TextValue(input.legalAccount), TextValue(before.grupa), "J"});
     tx.commit();
     return result;
 }
@@ -138,8 +139,8 @@ QString BudgetCode(storage::Database& db, const QString& group, bool naturalPers
 {
     const storage::ResultSet rs = db.query(naturalPerson ? "SELECT CODCLF FROM CODCL WHERE GRUPA = ?"
                                                          : "SELECT CODCLJ FROM CODCL WHERE GRUPA = ?",
-                                           {bind(group)});
-    return rs.empty() ? QString() : textOf(rs.rows[0][0]);
+                                           {TextValue(group)});
+    return rs.empty() ? QString() : TextOf(rs.rows[0][0]);
 }
 
 QStringList LevyNames(storage::Database& db)
@@ -148,7 +149,7 @@ QStringList LevyNames(storage::Database& db)
         db.query("SELECT GRUPA FROM CODCL WHERE COALESCE(TIP, '') <> ? GROUP BY GRUPA ORDER BY GRUPA", {"I"});
     QStringList names;
     for (const auto& row : rs.rows) {
-        const QString name = textOf(row[0]);
+        const QString name = TextOf(row[0]);
         if (!name.isEmpty() && !names.contains(name))
             names << name;
     }

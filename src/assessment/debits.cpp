@@ -7,6 +7,7 @@
 #include "db/setting_keys.h"
 #include "platform/base/dates.h"
 #include "platform/base/text.h"
+#include "platform/storage/qt_values.h"
 
 #include <algorithm>
 
@@ -14,15 +15,16 @@
 
 namespace lirma::assessment {
 
+using storage::TextOf;
+using storage::TextValue;
+using storage::DateValue;
+
 using storage::Params;
 using storage::Transaction;
 using storage::Value;
 
 namespace {
 
-QString textOf(const Value& v) { return QString::fromStdString(v.toText()); }
-std::string bind(const QString& s) { return s.toStdString(); }
-Value dateValue(const QDate& d) { return d.isValid() ? Value(bind(base::FormatIsoDate(d))) : Value(); }
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 const QString kCumparare = QStringLiteral("Cumparare");
@@ -138,53 +140,20 @@ std::vector<VehicleEntry> buildVehicleEntries()
     return v;
 }
 
-DebitRow rowOf(const std::vector<Value>& r)
-{
-    // IDDEB, IDGOS, GRUPA, DOCJUS, NR, CATEG, DENUM, DINDATA, PENDATA, FISIER, 8 pairs, SUMAINI, SUMAC
-    DebitRow d;
-    d.iddeb = r[0].toInt();
-    d.idgos = r[1].toInt();
-    DebitRecord& rec = d.record;
-    rec.group = textOf(r[2]);
-    rec.explanation = textOf(r[3]);
-    rec.number = r[4].toInt();
-    rec.category = textOf(r[5]);
-    rec.item = textOf(r[6]);
-    rec.date = base::ParseIsoDate(textOf(r[7]));
-    rec.dueDate = base::ParseIsoDate(textOf(r[8]));
-    rec.table = textOf(r[9]);
-    for (int i = 0; i < kDebitPairs; ++i) {
-        rec.pairs[size_t(i)].column = textOf(r[size_t(10 + 2 * i)]);
-        rec.pairs[size_t(i)].value = textOf(r[size_t(11 + 2 * i)]);
-    }
-    d.initial = r[26].toInt();
-    d.due = r[27].toInt();
-    rec.amount = d.initial;
-    return d;
-}
-
-std::string selectColumns()
-{
-    std::string s = "IDDEB, IDGOS, GRUPA, DOCJUS, NR, CATEG, DENUM, DINDATA, PENDATA, FISIER";
-    for (int i = 1; i <= kDebitPairs; ++i)
-        s += ", CAMP" + std::to_string(i) + ", VAL" + std::to_string(i);
-    return s + ", SUMAINI, SUMAC";
-}
-
 // GRUPA, DOCJUS, NR, CATEG, DINDATA, PENDATA, DENUM, FISIER, the pairs.
-void appendRecord(Params& p, const DebitRecord& r)
+void appendRecord(Params& p, const DebitRow& r)
 {
-    p.emplace_back(bind(r.group));
-    p.emplace_back(bind(r.explanation));
-    p.emplace_back(r.number);
-    p.emplace_back(bind(r.category));
-    p.push_back(dateValue(r.date));
-    p.push_back(dateValue(r.dueDate));
-    p.emplace_back(bind(r.item));
-    p.emplace_back(bind(r.table));
+    p.emplace_back(TextValue(r.GRUPA));
+    p.emplace_back(TextValue(r.DOCJUS));
+    p.emplace_back(r.NR);
+    p.emplace_back(TextValue(r.CATEG));
+    p.push_back(DateValue(r.DINDATA));
+    p.push_back(DateValue(r.PENDATA));
+    p.emplace_back(TextValue(r.DENUM));
+    p.emplace_back(TextValue(r.FISIER));
     for (const DebitPair& pair : r.pairs) {
-        p.emplace_back(bind(pair.column));
-        p.emplace_back(bind(pair.value));
+        p.emplace_back(TextValue(pair.column));
+        p.emplace_back(TextValue(pair.value));
     }
 }
 
@@ -331,26 +300,26 @@ DebitProblem CheckDebit(DebitInput& input, int fiscalYear, const QDate& keptDate
     return DebitProblem::None;
 }
 
-DebitRecord BuildDebit(const DebitInput& input)
+DebitRow BuildDebit(const DebitInput& input)
 {
-    DebitRecord r;
-    r.group = input.group;
-    r.explanation = input.explanation;
-    r.category = input.category;
-    r.number = input.number;
-    r.date = input.date;
-    r.dueDate = DueDate(input.date);
-    r.amount = LowersObligations(input.category) ? -input.amount : input.amount;
+    DebitRow r;
+    r.GRUPA = input.group;
+    r.DOCJUS = input.explanation;
+    r.CATEG = input.category;
+    r.NR = input.number;
+    r.DINDATA = input.date;
+    r.PENDATA = DueDate(input.date);
+    r.SUMAINI = LowersObligations(input.category) ? -input.amount : input.amount;
     switch (PanelOf(input.group)) {
     case DebitPanel::Buildings:
-        r.item = yeartext::BuildingsItem();
-        r.table = QStringLiteral("PAG2");
+        r.DENUM = yeartext::BuildingsItem();
+        r.FISIER = QStringLiteral("PAG2");
         break;
     case DebitPanel::LandInside: {
         const QStringList& cats = InsideLandCategories();
         const int k = std::clamp(input.landCategory, 0, int(cats.size()) - 1);
-        r.item = cats[k];
-        r.table = QStringLiteral("PAG4");
+        r.DENUM = cats[k];
+        r.FISIER = QStringLiteral("PAG4");
         r.pairs[0].column = k == 0 ? QStringLiteral("CC") + input.zone : QStringLiteral("AL%1").arg(k) + input.zone;
         r.pairs[0].value = FormatQuantity(input.area);
         break;
@@ -358,8 +327,8 @@ DebitRecord BuildDebit(const DebitInput& input)
     case DebitPanel::LandOutside: {
         const QStringList& cats = OutsideLandCategories();
         const int k = std::clamp(input.landCategory, 0, int(cats.size()) - 1);
-        r.item = cats[k];
-        r.table = QStringLiteral("PAG1");
+        r.DENUM = cats[k];
+        r.FISIER = QStringLiteral("PAG1");
         r.pairs[0].column = QStringLiteral("L%1").arg(k + 1) + input.zone;
         r.pairs[0].value = FormatQuantity(input.area);
         break;
@@ -367,8 +336,8 @@ DebitRecord BuildDebit(const DebitInput& input)
     case DebitPanel::Vehicles: {
         const auto& entries = VehicleEntries();
         const VehicleEntry& e = entries[size_t(std::clamp(input.vehicle, 0, int(entries.size()) - 1))];
-        r.item = e.text;
-        r.table = e.table;
+        r.DENUM = e.text;
+        r.FISIER = e.table;
         size_t i = 0;
         if (!e.capacityColumn.isEmpty())
             r.pairs[i++] = {e.capacityColumn, QString::number(input.capacity)};
@@ -382,25 +351,25 @@ DebitRecord BuildDebit(const DebitInput& input)
 
 DebitInput InputOf(const DebitRow& row)
 {
-    const DebitRecord& r = row.record;
+    const DebitRow& r = row;
     DebitInput in;
-    in.date = r.date;
-    in.group = r.group;
-    in.category = r.category;
-    in.number = r.number;
-    in.explanation = r.explanation;
-    in.amount = r.category == kMajorare ? row.initial : (row.initial < 0 ? -row.initial : row.initial);
+    in.date = r.DINDATA;
+    in.group = r.GRUPA;
+    in.category = r.CATEG;
+    in.number = r.NR;
+    in.explanation = r.DOCJUS;
+    in.amount = r.CATEG == kMajorare ? row.SUMAINI : (row.SUMAINI < 0 ? -row.SUMAINI : row.SUMAINI);
     const QString column = r.pairs[0].column;
     const QString value = r.pairs[0].value;
     auto quantity = [](const QString& text) {
         return base::Decimal::parse(QStringView(text)).value_or(base::Decimal());
     };
     auto whole = [&](const QString& text) { return quantity(text).trunc(); };
-    switch (PanelOf(r.group)) {
+    switch (PanelOf(r.GRUPA)) {
     case DebitPanel::Buildings:
         break;
     case DebitPanel::LandInside: {
-        in.landCategory = std::max<int>(0, int(InsideLandCategories().indexOf(r.item)));
+        in.landCategory = std::max<int>(0, int(InsideLandCategories().indexOf(r.DENUM)));
         if (column.startsWith(QLatin1String("CC")) && column.size() == 3) {
             in.landCategory = 0;
             in.zone = column.mid(2);
@@ -412,7 +381,7 @@ DebitInput InputOf(const DebitRow& row)
         break;
     }
     case DebitPanel::LandOutside: {
-        in.landCategory = std::max<int>(0, int(OutsideLandCategories().indexOf(r.item)));
+        in.landCategory = std::max<int>(0, int(OutsideLandCategories().indexOf(r.DENUM)));
         if (column.startsWith(QLatin1Char('L')) && column.size() >= 3) {
             bool ok = false;
             const int k = column.mid(1, column.size() - 2).toInt(&ok);
@@ -428,7 +397,7 @@ DebitInput InputOf(const DebitRow& row)
         const auto& entries = VehicleEntries();
         in.vehicle = 0;
         for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].text == r.item) {
+            if (entries[i].text == r.DENUM) {
                 in.vehicle = int(i);
                 break;
             }
@@ -453,58 +422,49 @@ Debits::Debits(storage::Database& db, db::Counters& counters, int fiscalYear)
 std::vector<DebitRow> Debits::List(int64_t idgos)
 {
     const storage::ResultSet rs = db_.query(
-        "SELECT " + selectColumns() + " FROM Debit WHERE IDGOS = ? ORDER BY IDGOS, GRUPA, DINDATA, IDDEB", {idgos});
+        "SELECT " + DebitColumnList() + " FROM Debit WHERE IDGOS = ? ORDER BY IDGOS, GRUPA, DINDATA, IDDEB", {idgos});
     std::vector<DebitRow> rows;
     rows.reserve(rs.size());
     for (const auto& r : rs.rows)
-        rows.push_back(rowOf(r));
+        rows.push_back(DebitRowOf(r));
     return rows;
 }
 
 std::optional<DebitRow> Debits::Find(int64_t iddeb)
 {
-    const storage::ResultSet rs = db_.query("SELECT " + selectColumns() + " FROM Debit WHERE IDDEB = ?", {iddeb});
+    const storage::ResultSet rs = db_.query("SELECT " + DebitColumnList() + " FROM Debit WHERE IDDEB = ?", {iddeb});
     if (rs.empty())
         return std::nullopt;
-    return rowOf(rs.rows[0]);
+    return DebitRowOf(rs.rows[0]);
 }
 
-int64_t Debits::Add(int64_t idgos, const DebitRecord& record)
+int64_t Debits::Add(int64_t idgos, const DebitRow& record)
 {
-    if (!base::InFiscalYear(record.date, fiscalYear_))
-        throw std::invalid_argument(base::OutsideFiscalYearText(record.date, fiscalYear_).toStdString());
-    std::string columns = "IDDEB, IDGOS, GRUPA, DOCJUS, NR, CATEG, DINDATA, PENDATA, DENUM, FISIER";
-    for (int i = 1; i <= kDebitPairs; ++i)
-        columns += ", CAMP" + std::to_string(i) + ", VAL" + std::to_string(i);
-    columns += ", SUMAINI, SUMAC";
-    std::string marks = "?";
-    for (int i = 1; i < 10 + 2 * kDebitPairs + 2; ++i)
-        marks += ", ?";
-
+    if (!base::InFiscalYear(record.DINDATA, fiscalYear_))
+        throw std::invalid_argument(base::OutsideFiscalYearText(record.DINDATA, fiscalYear_).toStdString());
     Transaction tx(db_);
     // Drawn inside the transaction that stores it (the counter re-seeding relies on it).
-    const int64_t iddeb = counters_.NextId(db::keys::IDDEB).toLongLong();
-    Params p{iddeb, idgos};
-    appendRecord(p, record);
-    p.emplace_back(record.amount);
-    p.emplace_back(record.amount);
-    db_.exec("INSERT INTO Debit (" + columns + ") VALUES (" + marks + ")", p);
+    DebitRow row = record;
+    row.IDDEB = counters_.NextId(db::keys::IDDEB).toLongLong();
+    row.IDGOS = idgos;
+    row.SUMAC = row.SUMAINI;
+    db_.exec(InsertDebitSql(), DebitValues(row));
     tx.commit();
-    return iddeb;
+    return row.IDDEB;
 }
 
-Debits::Outcome Debits::Modify(int64_t iddeb, const DebitRecord& record)
+Debits::Outcome Debits::Modify(int64_t iddeb, const DebitRow& record)
 {
-    if (!base::InFiscalYear(record.date, fiscalYear_)) {
+    if (!base::InFiscalYear(record.DINDATA, fiscalYear_)) {
         // Only the date the row already had may stay outside the year.
         const std::optional<DebitRow> now = Find(iddeb);
-        if (!now || now->record.date != record.date)
-            throw std::invalid_argument(base::OutsideFiscalYearText(record.date, fiscalYear_).toStdString());
+        if (!now || now->DINDATA != record.DINDATA)
+            throw std::invalid_argument(base::OutsideFiscalYearText(record.DINDATA, fiscalYear_).toStdString());
     }
     Params p;
     appendRecord(p, record);
-    p.emplace_back(record.amount);
-    p.emplace_back(record.amount);
+    p.emplace_back(record.SUMAINI);
+    p.emplace_back(record.SUMAINI);
     p.emplace_back(iddeb);
     // The right-hand sides see the row as it was: SUMAC moves by the change of SUMAINI.
     const int64_t changed = db_.exec("UPDATE Debit SET GRUPA = ?, DOCJUS = ?, NR = ?, CATEG = ?, DINDATA = ?, "
@@ -523,7 +483,7 @@ Debits::Outcome Debits::Delete(int64_t iddeb)
     if (!now)
         return Outcome::Missing;
     // A debit that lowers the obligations may go whatever was done with it.
-    if (now->initial > 0 && now->collected())
+    if (now->SUMAINI > 0 && now->collected())
         return Outcome::Collected;
     db_.exec("DELETE FROM Debit WHERE IDDEB = ?", {iddeb});
     tx.commit();

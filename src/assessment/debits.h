@@ -5,6 +5,7 @@
 // operations, without any window.
 #pragma once
 
+#include "assessment/debt_rows.h"
 #include "platform/base/decimal.h"
 #include "platform/base/edition.h"
 #include "platform/storage/storage.h"
@@ -81,41 +82,6 @@ struct DebitInput {
     int64_t count = 0;
 };
 
-// One (page column, quantity) pair of the row; both empty when unused.
-struct DebitPair {
-    QString column;
-    QString value;
-    bool operator==(const DebitPair&) const = default;
-};
-inline constexpr int kDebitPairs = 8;
-using DebitPairs = std::array<DebitPair, kDebitPairs>;
-
-// The row a debit is stored as, built from the dialog.
-struct DebitRecord {
-    QString group;
-    QString explanation;
-    QString category;
-    int64_t number = 0;
-    QDate date;
-    QDate dueDate; // PENDATA
-    QString item;  // DENUM
-    QString table; // FISIER
-    DebitPairs pairs;
-    int64_t amount = 0; // signed
-};
-
-// One Debit.dbf row.
-struct DebitRow {
-    int64_t iddeb = 0;
-    int64_t idgos = 0;
-    DebitRecord record;
-    int64_t initial = 0; // SUMAINI
-    int64_t due = 0;     // SUMAC
-
-    // Something was collected on it.
-    bool collected() const { return initial != due; }
-};
-
 enum class DebitProblem {
     None,
     BuildingsTrade,  // purchase or sale of buildings: error message
@@ -133,8 +99,8 @@ enum class DebitProblem {
 // The date must lie in the fiscal year, or be the one the modified row had (`keptDate`).
 DebitProblem CheckDebit(DebitInput& input, int fiscalYear = base::edition::FiscalYear, const QDate& keptDate = {});
 
-// The row of a checked input.
-DebitRecord BuildDebit(const DebitInput& input);
+// The row of a checked input: SUMAINI is the signed amount; no identifiers yet.
+DebitRow BuildDebit(const DebitInput& input);
 // The dialog's values of a stored row: the amount unsigned (an increase as stored), the panel's
 // item, zone and quantities read back from DENUM and the pairs.
 DebitInput InputOf(const DebitRow& row);
@@ -150,13 +116,13 @@ public:
     std::optional<DebitRow> Find(int64_t iddeb);
     int fiscalYear() const { return fiscalYear_; }
 
-    // Inserts the row with SUMAINI = SUMAC = the signed amount; returns its IDDEB.
-    int64_t Add(int64_t idgos, const DebitRecord& record);
+    // Inserts the row (its IDGOS is `idgos`) with SUMAC = SUMAINI, the signed amount; returns its IDDEB.
+    int64_t Add(int64_t idgos, const DebitRow& row);
 
     enum class Outcome { Done, Collected, Missing };
-    // Stores the record; SUMAC moves by the change of SUMAINI, so what was collected stays
+    // Stores the row's texts, dates, pairs and SUMAINI; SUMAC moves by the change of SUMAINI, so what was collected stays
     // collected (also what was collected meanwhile elsewhere).
-    Outcome Modify(int64_t iddeb, const DebitRecord& record);
+    Outcome Modify(int64_t iddeb, const DebitRow& row);
     // Deletes the row unless a positive debit has something collected on it.
     Outcome Delete(int64_t iddeb);
 

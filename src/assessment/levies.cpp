@@ -5,54 +5,30 @@
 #include "db/setting_keys.h"
 #include "platform/base/dates.h"
 #include "platform/base/text.h"
+#include "platform/storage/qt_values.h"
 
 #include <stdexcept>
 
 namespace lirma::assessment {
 
+using storage::TextOf;
+using storage::TextValue;
+using storage::DateValue;
+
 using storage::Params;
 using storage::Transaction;
 using storage::Value;
 
-namespace {
-
-QString textOf(const Value& v) { return QString::fromStdString(v.toText()); }
-std::string bind(const QString& s) { return s.toStdString(); }
-Value dateValue(const QDate& d) { return d.isValid() ? Value(bind(base::FormatIsoDate(d))) : Value(); }
-
-constexpr const char* kLevyColumns =
-    "IDDAT, IDGOS, DINDATA, GRUPA, DENUM, DOCJUS, NR, SUMA, REST, REDUC, SUMA2, RESTINI";
-
-LevyRow rowOf(const std::vector<Value>& r)
-{
-    LevyRow l;
-    l.iddat = r[0].toInt();
-    l.idgos = r[1].toInt();
-    l.date = base::ParseIsoDate(textOf(r[2]));
-    l.group = textOf(r[3]);
-    l.item = textOf(r[4]);
-    l.explanation = textOf(r[5]);
-    l.number = r[6].toInt();
-    l.current = r[7].toInt();
-    l.arrears = r[8].toInt();
-    l.reduction = r[9].toInt();
-    l.current0 = r[10].toInt();
-    l.arrears0 = r[11].toInt();
-    return l;
-}
-
-} // namespace
-
-LevyInput LevyRow::input() const
+LevyInput LevyInputOf(const DatoriiRow& row)
 {
     LevyInput in;
-    in.date = date;
-    in.name = group;
-    in.explanation = explanation;
-    in.number = number;
-    in.current = current;
-    in.arrears = arrears;
-    in.reduction = reduction;
+    in.date = row.DINDATA;
+    in.name = row.GRUPA;
+    in.explanation = row.DOCJUS;
+    in.number = row.NR;
+    in.current = row.SUMA;
+    in.arrears = row.REST;
+    in.reduction = row.REDUC;
     return in;
 }
 
@@ -95,23 +71,23 @@ Levies::Levies(storage::Database& db, db::Counters& counters, int fiscalYear)
 std::vector<LevyRow> Levies::List(int64_t idgos)
 {
     const storage::ResultSet rs =
-        db_.query(std::string("SELECT ") + kLevyColumns +
+        db_.query("SELECT " + DatoriiColumnList() +
                       " FROM Datorii WHERE IDGOS = ? AND TIP = ? ORDER BY IDGOS, GRUPA, DINDATA, IDDAT",
                   {idgos, "M"});
     std::vector<LevyRow> rows;
     rows.reserve(rs.size());
     for (const auto& r : rs.rows)
-        rows.push_back(rowOf(r));
+        rows.push_back(DatoriiRowOf(r));
     return rows;
 }
 
 std::optional<LevyRow> Levies::Find(int64_t iddat)
 {
     const storage::ResultSet rs =
-        db_.query(std::string("SELECT ") + kLevyColumns + " FROM Datorii WHERE IDDAT = ? AND TIP = ?", {iddat, "M"});
+        db_.query("SELECT " + DatoriiColumnList() + " FROM Datorii WHERE IDDAT = ? AND TIP = ?", {iddat, "M"});
     if (rs.empty())
         return std::nullopt;
-    return rowOf(rs.rows[0]);
+    return DatoriiRowOf(rs.rows[0]);
 }
 
 QStringList Levies::Names() { return LevyNames(db_); }
@@ -128,8 +104,8 @@ int64_t Levies::Add(const LevyOwner& owner, const LevyInput& input, Percent perc
     db_.exec("INSERT INTO Datorii (IDDAT, DINDATA, SATUL, ROL, IDGOS, GRUPA, DENUM, DOCJUS, NR, SUMA, REST, REDUC, "
              "UM, CANT, REDUCP, SCUTIT, TIP, SUMA2, RESTINI) "
              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {iddat, dateValue(input.date), bind(owner.satul), bind(owner.rol), owner.idgos, bind(input.name),
-              bind(input.name), bind(input.explanation), input.number, input.current, input.arrears, input.reduction,
+             {iddat, DateValue(input.date), TextValue(owner.satul), TextValue(owner.rol), owner.idgos, TextValue(input.name),
+              TextValue(input.name), TextValue(input.explanation), input.number, input.current, input.arrears, input.reduction,
               "buc", 1, reducp, 0, "M", input.current, input.arrears});
     tx.commit();
     return iddat;
@@ -137,22 +113,22 @@ int64_t Levies::Add(const LevyOwner& owner, const LevyInput& input, Percent perc
 
 Levies::Outcome Levies::Modify(const LevyRow& shown, const LevyInput& typed)
 {
-    if (!LevyDateAllowed(typed, fiscalYear_, shown.date))
+    if (!LevyDateAllowed(typed, fiscalYear_, shown.DINDATA))
         throw std::invalid_argument(base::OutsideFiscalYearText(typed.date, fiscalYear_).toStdString());
     Transaction tx(db_);
     // The row as it stands now: a receipt may have been issued on it since it was shown.
-    const std::optional<LevyRow> now = Find(shown.iddat);
+    const std::optional<LevyRow> now = Find(shown.IDDAT);
     if (!now)
         return Outcome::Missing;
-    if (now->paid() && typed.name != now->group)
+    if (now->paid() && typed.name != now->GRUPA)
         return Outcome::Paid;
-    const int64_t currentDelta = typed.current - shown.current;
-    const int64_t arrearsDelta = typed.arrears - shown.arrears;
+    const int64_t currentDelta = typed.current - shown.SUMA;
+    const int64_t arrearsDelta = typed.arrears - shown.REST;
     db_.exec("UPDATE Datorii SET DINDATA = ?, GRUPA = ?, DENUM = ?, DOCJUS = ?, NR = ?, "
              "SUMA = COALESCE(SUMA, 0) + ?, REST = COALESCE(REST, 0) + ?, REDUC = ?, "
              "SUMA2 = COALESCE(SUMA2, 0) + ?, RESTINI = COALESCE(RESTINI, 0) + ? WHERE IDDAT = ?",
-             {dateValue(typed.date), bind(typed.name), bind(typed.name), bind(typed.explanation), typed.number,
-              currentDelta, arrearsDelta, typed.reduction, currentDelta, arrearsDelta, shown.iddat});
+             {DateValue(typed.date), TextValue(typed.name), TextValue(typed.name), TextValue(typed.explanation), typed.number,
+              currentDelta, arrearsDelta, typed.reduction, currentDelta, arrearsDelta, shown.IDDAT});
     tx.commit();
     return Outcome::Done;
 }
@@ -161,7 +137,7 @@ Levies::Outcome Levies::Delete(int64_t idgos, int64_t iddat)
 {
     Transaction tx(db_);
     const std::optional<LevyRow> now = Find(iddat);
-    if (!now || now->idgos != idgos)
+    if (!now || now->IDGOS != idgos)
         return Outcome::Missing;
     if (now->paid())
         return Outcome::Paid;

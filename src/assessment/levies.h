@@ -4,6 +4,7 @@
 // the collections window both use it.
 #pragma once
 
+#include "assessment/debt_rows.h"
 #include "platform/base/edition.h"
 #include "platform/storage/storage.h"
 
@@ -39,26 +40,10 @@ struct LevyInput {
     int64_t reduction = 0; // REDUC
 };
 
-// One levy row.
-struct LevyRow {
-    int64_t iddat = 0;
-    int64_t idgos = 0;
-    QDate date;
-    QString group; // GRUPA
-    QString item;  // DENUM
-    QString explanation;
-    int64_t number = 0;
-    int64_t current = 0; // SUMA: still due
-    int64_t arrears = 0; // REST: still due
-    int64_t reduction = 0;
-    int64_t current0 = 0; // SUMA2: as first assessed
-    int64_t arrears0 = 0; // RESTINI: as first assessed
-
-    // A receipt was issued on it.
-    bool paid() const { return current0 != current || arrears0 != arrears; }
-    // What the dialog shows of it.
-    LevyInput input() const;
-};
+// A levy is a Datorii.dbf row with TIP "M".
+using LevyRow = DatoriiRow;
+// What the dialog shows of a levy.
+LevyInput LevyInputOf(const DatoriiRow& row);
 
 // The widths the dialog keeps to.
 inline constexpr int kExplanationWidth = 50;

@@ -138,17 +138,6 @@ int64_t BalanceDiscount(int64_t total, const Decimal& percent)
     return discount;
 }
 
-Decimal DecimalOf(const storage::Value& value)
-{
-    if (value.isInt())
-        return Decimal(value.toInt());
-    if (value.isReal())
-        return Decimal::fromDouble(value.toReal()).value_or(Decimal());
-    if (value.isText())
-        return Decimal::parse(value.toText()).value_or(Decimal());
-    return Decimal();
-}
-
 PageRow PageRow::FromResult(const storage::ResultSet& result, size_t row)
 {
     // One index per column list: the pages are read with SELECT *, so a few lists serve every row.

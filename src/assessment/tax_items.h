@@ -6,6 +6,7 @@
 
 #include "assessment/building_tax.h"
 #include "platform/base/decimal.h"
+#include "platform/storage/qt_values.h"
 #include "platform/storage/storage.h"
 
 #include <QHash>
@@ -155,8 +156,6 @@ private:
     std::vector<base::Decimal> values_;
 };
 
-// A numeric SQL value as a decimal: integers exactly, reals through their shortest text, NULL and
-// anything unreadable as 0.
-base::Decimal DecimalOf(const storage::Value& value);
+using storage::DecimalOf;
 
 } // namespace lirma::assessment

@@ -2,8 +2,10 @@
 
 #include "assessment/asset_labels.h"
 #include "assessment/assessment_texts.h"
+#include "assessment/debt_rows.h"
 #include "db/setting_keys.h"
 #include "platform/base/dates.h"
+#include "platform/storage/qt_values.h"
 
 #include <QDate>
 #include <QHash>
@@ -14,6 +16,9 @@
 
 namespace lirma::assessment {
 
+using storage::TextOf;
+using storage::WholeOf;
+
 using base::Decimal;
 using storage::Params;
 using storage::Value;
@@ -21,8 +26,6 @@ using storage::Value;
 namespace {
 
 std::string utf8(const QString& s) { return s.toStdString(); }
-QString qtext(const Value& v) { return QString::fromStdString(v.toText()); }
-int64_t whole(const Value& v) { return DecimalOf(v).roundHalfAway(); }
 // Texts as the table gives them back: without trailing spaces.
 QString stored(const QString& s)
 {
@@ -32,31 +35,16 @@ QString stored(const QString& s)
     return n == s.size() ? s : s.left(n);
 }
 
-// A Datorii.dbf row, as read and as it will be written.
-struct DebtRow {
-    int64_t iddat = 0;
-    QString grupa, denum, tip, satul, um, dindata; // dindata: ISO text
-    int64_t suma = 0, rest = 0, reduc = 0, reducp = 0, scutit = 0, suma2 = 0, restini = 0;
-    Decimal cant;
+// A Datorii.dbf row of the plan: nothing assessed, owed or paid in advance.
+bool allZero(const DatoriiRow& d) { return d.SUMA2 == 0 && d.RESTINI == 0 && d.REDUC == 0 && d.SUMA == 0 && d.REST == 0; }
 
-    bool allZero() const { return suma2 == 0 && restini == 0 && reduc == 0 && suma == 0 && rest == 0; }
-    bool sameWritten(const DebtRow& o) const
-    {
-        return dindata == o.dindata && stored(satul) == stored(o.satul) && suma == o.suma && rest == o.rest &&
-               reduc == o.reduc && stored(um) == stored(o.um) && cant == o.cant && reducp == o.reducp &&
-               scutit == o.scutit && suma2 == o.suma2 && restini == o.restini;
-    }
-};
-
-// A SoldCalc.dbf row.
-struct BalanceRow {
-    int64_t idres = 0;
-    QString grupa;
-    int64_t suma = 0, rest = 0, reduc = 0, scutire = 0, dator = 0, depoz = 0, major = 0, datori = 0, depozi = 0,
-            majori = 0;
-
-    bool operator==(const BalanceRow&) const = default;
-};
+// The columns the run writes are the same in both rows.
+bool sameWritten(const DatoriiRow& d, const DatoriiRow& o)
+{
+    return d.DINDATA == o.DINDATA && stored(d.SATUL) == stored(o.SATUL) && d.SUMA == o.SUMA && d.REST == o.REST &&
+           d.REDUC == o.REDUC && stored(d.UM) == stored(o.UM) && d.CANT == o.CANT && d.REDUCP == o.REDUCP &&
+           d.SCUTIT == o.SCUTIT && d.SUMA2 == o.SUMA2 && d.RESTINI == o.RESTINI;
+}
 
 // A ScVeterani.dbf row: SCCLAD, SCCC, SCTI, SCAUTO, SCTE.
 struct ExemptionRow {
@@ -123,11 +111,11 @@ struct Limits {
 struct Plan {
     int64_t idgos = 0;
     QString satul, rol;
-    std::vector<DebtRow> debtInserts; // IDDAT drawn when written
-    std::vector<DebtRow> debtUpdates;
+    std::vector<DatoriiRow> debtInserts; // IDDAT drawn when written
+    std::vector<DatoriiRow> debtUpdates;
     std::vector<int64_t> debtDeletes;
-    std::vector<BalanceRow> balanceInserts; // IDRES drawn when written
-    std::vector<BalanceRow> balanceUpdates;
+    std::vector<SoldCalcRow> balanceInserts; // IDRES drawn when written
+    std::vector<SoldCalcRow> balanceUpdates;
     std::optional<ExemptionRow> exemptionInsert; // IDSCUT drawn when written
     std::optional<ExemptionRow> exemptionUpdate;
     std::vector<int64_t> exemptionDeletes;
@@ -139,8 +127,7 @@ class YearlyDebts::Impl {
 public:
     Impl(storage::Database& db, db::Counters& counters, AssessmentSettings settings, int fiscalYear)
         : db_(db), counters_(counters), settings_(std::move(settings)), fiscalYear_(fiscalYear),
-          yearStart_(base::FormatIsoDate(QDate(fiscalYear, 1, 1))),
-          arrearsDate_(base::FormatIsoDate(QDate(fiscalYear - 1, 12, 31)))
+          yearStart_(fiscalYear, 1, 1), arrearsDate_(fiscalYear - 1, 12, 31)
     {}
 
     std::optional<Refusal> plan(int64_t idgos, Plan& out);
@@ -156,8 +143,8 @@ public:
     AssessmentSettings settings_;
     int fiscalYear_;
     int batchSize_ = 100;
-    QString yearStart_;
-    QString arrearsDate_;
+    QDate yearStart_;
+    QDate arrearsDate_;
 
 private:
     const Limits& limits();
@@ -199,44 +186,21 @@ std::optional<Refusal> YearlyDebts::Impl::plan(int64_t idgos, Plan& p)
     }
 
     // --- Datorii.dbf ---
-    const storage::ResultSet rs =
-        db_.query("SELECT IDDAT, GRUPA, DENUM, TIP, DINDATA, SATUL, SUMA, REST, REDUC, UM, CANT, REDUCP, SCUTIT, "
-                  "SUMA2, RESTINI FROM Datorii WHERE IDGOS = ? ORDER BY IDDAT",
-                  {idgos});
-    std::vector<DebtRow> rows; // what the taxpayer's rows will be after the run
-    rows.reserve(rs.size() + items.size());
-    for (const auto& r : rs.rows) {
-        DebtRow d;
-        d.iddat = r[0].toInt();
-        d.grupa = qtext(r[1]);
-        d.denum = qtext(r[2]);
-        d.tip = qtext(r[3]);
-        d.dindata = qtext(r[4]);
-        d.satul = qtext(r[5]);
-        d.suma = whole(r[6]);
-        d.rest = whole(r[7]);
-        d.reduc = whole(r[8]);
-        d.um = qtext(r[9]);
-        d.cant = DecimalOf(r[10]);
-        d.reducp = whole(r[11]);
-        d.scutit = whole(r[12]);
-        d.suma2 = whole(r[13]);
-        d.restini = whole(r[14]);
-        rows.push_back(std::move(d));
-    }
+    std::vector<DatoriiRow> rows = ReadDatorii(db_, idgos); // what the taxpayer's rows will be after the run
+    rows.reserve(rows.size() + items.size());
     std::vector<bool> removed(rows.size(), false);
     std::vector<bool> used(rows.size(), false);
     const QString automatic = QStringLiteral("A");
     // A fee's arrears row is dated before the fiscal year; its row of the year on 01.01 (a row
     // without a date counts as a row of the year).
-    auto isArrearsRow = [this](const DebtRow& d) { return !d.dindata.isEmpty() && d.dindata < yearStart_; };
+    auto isArrearsRow = [this](const DatoriiRow& d) { return d.DINDATA.isValid() && d.DINDATA < yearStart_; };
     auto find = [&](const TaxItem& item) -> int {
         const bool arrears = item.kind == TaxItem::Kind::Arrears;
         const QString grupa = stored(item.grupa);
         const QString denum = stored(item.denum);
         for (size_t i = 0; i < rows.size(); ++i)
-            if (!used[i] && !removed[i] && rows[i].iddat != 0 && rows[i].tip == automatic && rows[i].grupa == grupa &&
-                rows[i].denum == denum && isArrearsRow(rows[i]) == arrears)
+            if (!used[i] && !removed[i] && rows[i].IDDAT != 0 && rows[i].TIP == automatic && rows[i].GRUPA == grupa &&
+                rows[i].DENUM == denum && isArrearsRow(rows[i]) == arrears)
                 return int(i);
         return -1;
     };
@@ -246,50 +210,50 @@ std::optional<Refusal> YearlyDebts::Impl::plan(int64_t idgos, Plan& p)
         if (const int e = exemptionIndex(item.exemption); e >= 0)
             exempted.lei[e] += item.exempted;
         const int at = find(item);
-        DebtRow d;
+        DatoriiRow d;
         if (at >= 0) {
             used[size_t(at)] = true;
             d = rows[size_t(at)];
         } else {
-            d.grupa = item.grupa;
-            d.denum = item.denum;
-            d.tip = automatic;
+            d.GRUPA = item.grupa;
+            d.DENUM = item.denum;
+            d.TIP = automatic;
         }
         if (item.kind == TaxItem::Kind::Year) {
             const int64_t amount = item.amountLei();
-            d.dindata = yearStart_;
-            d.suma = d.suma - d.suma2 + amount;
-            d.suma2 = amount;
-            d.restini = 0;
-            d.reduc = item.discountLei();
-            d.reducp = item.discountPercentLei();
-            d.um = item.um;
-            d.cant = item.quantity;
+            d.DINDATA = yearStart_;
+            d.SUMA = d.SUMA - d.SUMA2 + amount;
+            d.SUMA2 = amount;
+            d.RESTINI = 0;
+            d.REDUC = item.discountLei();
+            d.REDUCP = item.discountPercentLei();
+            d.UM = item.um;
+            d.CANT = item.quantity;
         } else {
             if (at < 0)
-                d.dindata = arrearsDate_;
-            d.suma2 = 0;
-            d.rest = d.rest + item.arrears - d.restini;
-            d.restini = item.arrears;
-            d.reduc = 0;
-            d.reducp = 0;
-            d.um = QStringLiteral(" - ");
-            d.cant = Decimal(item.arrears > 0 ? 1 : 0);
+                d.DINDATA = arrearsDate_;
+            d.SUMA2 = 0;
+            d.REST = d.REST + item.arrears - d.RESTINI;
+            d.RESTINI = item.arrears;
+            d.REDUC = 0;
+            d.REDUCP = 0;
+            d.UM = QStringLiteral(" - ");
+            d.CANT = Decimal(item.arrears > 0 ? 1 : 0);
         }
-        d.scutit = 0;
-        d.satul = t.satul;
+        d.SCUTIT = 0;
+        d.SATUL = t.satul;
 
         if (at >= 0) {
-            if (d.allZero()) {
+            if (allZero(d)) {
                 // Nothing assessed, nothing owed, nothing paid in advance: the row goes.
-                p.debtDeletes.push_back(d.iddat);
+                p.debtDeletes.push_back(d.IDDAT);
                 removed[size_t(at)] = true;
             } else {
-                if (!d.sameWritten(rows[size_t(at)]))
+                if (!sameWritten(d, rows[size_t(at)]))
                     p.debtUpdates.push_back(d);
                 rows[size_t(at)] = d;
             }
-        } else if (!d.allZero()) {
+        } else if (!allZero(d)) {
             p.debtInserts.push_back(d);
             rows.push_back(d);
             removed.push_back(false);
@@ -298,37 +262,19 @@ std::optional<Refusal> YearlyDebts::Impl::plan(int64_t idgos, Plan& p)
     }
 
     // --- SoldCalc.dbf: arrears carried in, then the balances of the year ---
-    const storage::ResultSet bs =
-        db_.query("SELECT IDRES, GRUPA, SUMA, REST, REDUC, SCUTIRE, DATOR, DEPOZ, MAJOR, DATORI, DEPOZI, MAJORI "
-                  "FROM SoldCalc WHERE IDGOS = ? ORDER BY IDRES",
-                  {idgos});
-    std::map<QString, BalanceRow> before; // by group: the row with the lowest IDRES
-    for (const auto& r : bs.rows) {
-        BalanceRow b;
-        b.idres = r[0].toInt();
-        b.grupa = qtext(r[1]);
-        b.suma = whole(r[2]);
-        b.rest = whole(r[3]);
-        b.reduc = whole(r[4]);
-        b.scutire = whole(r[5]);
-        b.dator = whole(r[6]);
-        b.depoz = whole(r[7]);
-        b.major = whole(r[8]);
-        b.datori = whole(r[9]);
-        b.depozi = whole(r[10]);
-        b.majori = whole(r[11]);
-        before.try_emplace(b.grupa, b);
-    }
+    std::map<QString, SoldCalcRow> before; // by group: the row with the lowest IDRES
+    for (const SoldCalcRow& b : ReadSoldCalc(db_, idgos))
+        before.try_emplace(b.GRUPA, b);
     const bool noPenalties = settings_.faraMajorari && t.notax == QLatin1String("DA");
-    std::map<QString, BalanceRow> after;
+    std::map<QString, SoldCalcRow> after;
     for (const YearlyArrears& y : YearlyArrearsOf(assets->pag8, noPenalties)) {
         const auto found = before.find(stored(y.grupa));
-        BalanceRow b;
+        SoldCalcRow b;
         if (found != before.end()) {
             b = found->second;
-            const int64_t paidArrears = b.datori - b.dator;
-            const int64_t usedCredit = b.depozi - b.depoz;
-            const int64_t paidPenalties = b.majori - b.major;
+            const int64_t paidArrears = b.DATORI - b.DATOR;
+            const int64_t usedCredit = b.DEPOZI - b.DEPOZ;
+            const int64_t paidPenalties = b.MAJORI - b.MAJOR;
             int64_t arrears = y.arrears - paidArrears;
             int64_t credit = y.credit - usedCredit;
             if (arrears < 0) {
@@ -347,17 +293,17 @@ std::optional<Refusal> YearlyDebts::Impl::plan(int64_t idgos, Plan& p)
             }
             if (noPenalties)
                 penalties = 0;
-            b.depozi = y.credit;
-            b.datori = y.arrears;
-            b.majori = y.penalties;
-            b.dator = arrears;
-            b.major = penalties;
-            b.depoz = credit;
+            b.DEPOZI = y.credit;
+            b.DATORI = y.arrears;
+            b.MAJORI = y.penalties;
+            b.DATOR = arrears;
+            b.MAJOR = penalties;
+            b.DEPOZ = credit;
         } else {
-            b.grupa = y.grupa;
-            b.dator = b.datori = y.arrears;
-            b.depoz = b.depozi = y.credit;
-            b.major = b.majori = y.penalties;
+            b.GRUPA = y.grupa;
+            b.DATOR = b.DATORI = y.arrears;
+            b.DEPOZ = b.DEPOZI = y.credit;
+            b.MAJOR = b.MAJORI = y.penalties;
         }
         after[stored(y.grupa)] = b;
     }
@@ -368,30 +314,30 @@ std::optional<Refusal> YearlyDebts::Impl::plan(int64_t idgos, Plan& p)
     for (const auto& [grupa, percent] : yearly) {
         int64_t tsuma = 0, tscutit = 0, count = 0;
         for (size_t i = 0; i < rows.size(); ++i)
-            if (!removed[i] && rows[i].grupa == grupa) {
-                tsuma += rows[i].suma;
-                tscutit += rows[i].scutit;
+            if (!removed[i] && rows[i].GRUPA == grupa) {
+                tsuma += rows[i].SUMA;
+                tscutit += rows[i].SCUTIT;
                 ++count;
             }
-        BalanceRow& b = after[grupa];
-        const int64_t paid = b.suma - b.rest;
+        SoldCalcRow& b = after[grupa];
+        const int64_t paid = b.SUMA - b.REST;
         if (count > 0) {
-            b.suma = tsuma;
-            b.rest = tsuma - paid;
-            b.reduc = BalanceDiscount(tsuma, percent);
-            b.scutire = tscutit;
+            b.SUMA = tsuma;
+            b.REST = tsuma - paid;
+            b.REDUC = BalanceDiscount(tsuma, percent);
+            b.SCUTIRE = tscutit;
         } else {
-            b.suma = 0;
-            b.rest = -paid;
-            b.reduc = 0;
-            b.scutire = 0;
+            b.SUMA = 0;
+            b.REST = -paid;
+            b.REDUC = 0;
+            b.SCUTIRE = 0;
         }
     }
     for (const YearlyArrears& y : YearlyArrearsOf(assets->pag8, noPenalties)) {
-        const BalanceRow& b = after[stored(y.grupa)];
-        if (b.idres == 0)
+        const SoldCalcRow& b = after[stored(y.grupa)];
+        if (b.IDRES == 0)
             p.balanceInserts.push_back(b);
-        else if (!(b == before[b.grupa]))
+        else if (!(b == before[b.GRUPA]))
             p.balanceUpdates.push_back(b);
     }
 
@@ -409,7 +355,7 @@ std::optional<Refusal> YearlyDebts::Impl::plan(int64_t idgos, Plan& p)
             exempted.idscut = es.rows[0][0].toInt();
             bool same = true;
             for (int c = 0; c < 5; ++c)
-                same = same && whole(es.rows[0][size_t(c) + 1]) == exempted.lei[c];
+                same = same && WholeOf(es.rows[0][size_t(c) + 1]) == exempted.lei[c];
             if (!same)
                 p.exemptionUpdate = exempted;
             keep = 1;
@@ -434,35 +380,35 @@ std::optional<QString> YearlyDebts::Impl::checkFit(const Plan& p, const QString&
         return text::ColumnOverflow(numep, rol, what, text, QString::fromLatin1(table), QString::fromLatin1(column),
                                     l.largest(table, column));
     };
-    auto debt = [&](const DebtRow& d) -> std::optional<QString> {
-        const QString what = stored(d.grupa) + QStringLiteral(" - ") + stored(d.denum);
+    auto debt = [&](const DatoriiRow& d) -> std::optional<QString> {
+        const QString what = stored(d.GRUPA) + QStringLiteral(" - ") + stored(d.DENUM);
         const std::pair<const char*, int64_t> wholes[] = {
-            {"SUMA2", d.suma2}, {"SUMA", d.suma},     {"REST", d.rest},    {"RESTINI", d.restini},
-            {"REDUC", d.reduc}, {"REDUCP", d.reducp}, {"SCUTIT", d.scutit}};
+            {"SUMA2", d.SUMA2}, {"SUMA", d.SUMA},     {"REST", d.REST},    {"RESTINI", d.RESTINI},
+            {"REDUC", d.REDUC}, {"REDUCP", d.REDUCP}, {"SCUTIT", d.SCUTIT}};
         for (const auto& [column, v] : wholes)
             if (auto problem = check("Datorii", column, Decimal(v), what))
                 return problem;
-        return check("Datorii", "CANT", d.cant, what);
+        return check("Datorii", "CANT", d.CANT, what);
     };
-    for (const DebtRow& d : p.debtInserts)
+    for (const DatoriiRow& d : p.debtInserts)
         if (auto problem = debt(d))
             return problem;
-    for (const DebtRow& d : p.debtUpdates)
+    for (const DatoriiRow& d : p.debtUpdates)
         if (auto problem = debt(d))
             return problem;
-    auto balance = [&](const BalanceRow& b) -> std::optional<QString> {
+    auto balance = [&](const SoldCalcRow& b) -> std::optional<QString> {
         const std::pair<const char*, int64_t> values[] = {
-            {"SUMA", b.suma},   {"REST", b.rest},   {"REDUC", b.reduc},   {"SCUTIRE", b.scutire}, {"DATOR", b.dator},
-            {"DEPOZ", b.depoz}, {"MAJOR", b.major}, {"DATORI", b.datori}, {"DEPOZI", b.depozi},   {"MAJORI", b.majori}};
+            {"SUMA", b.SUMA},   {"REST", b.REST},   {"REDUC", b.REDUC},   {"SCUTIRE", b.SCUTIRE}, {"DATOR", b.DATOR},
+            {"DEPOZ", b.DEPOZ}, {"MAJOR", b.MAJOR}, {"DATORI", b.DATORI}, {"DEPOZI", b.DEPOZI},   {"MAJORI", b.MAJORI}};
         for (const auto& [column, v] : values)
-            if (auto problem = check("SoldCalc", column, Decimal(v), stored(b.grupa)))
+            if (auto problem = check("SoldCalc", column, Decimal(v), stored(b.GRUPA)))
                 return problem;
         return std::nullopt;
     };
-    for (const BalanceRow& b : p.balanceInserts)
+    for (const SoldCalcRow& b : p.balanceInserts)
         if (auto problem = balance(b))
             return problem;
-    for (const BalanceRow& b : p.balanceUpdates)
+    for (const SoldCalcRow& b : p.balanceUpdates)
         if (auto problem = balance(b))
             return problem;
     for (const auto* e : {&p.exemptionInsert, &p.exemptionUpdate})
@@ -478,31 +424,31 @@ void YearlyDebts::Impl::apply(const Plan& p, int64_t& nextDebt, int64_t& nextBal
 {
     const std::string satul = utf8(p.satul);
     const std::string rol = utf8(p.rol);
-    for (const DebtRow& d : p.debtInserts)
+    for (const DatoriiRow& d : p.debtInserts)
         db_.exec(
             "INSERT INTO Datorii (IDDAT, IDGOS, DINDATA, SATUL, ROL, GRUPA, DENUM, DOCJUS, SUMA, REST, REDUC, UM, "
             "CANT, REDUCP, SCUTIT, TIP, SUMA2, RESTINI) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {nextDebt++, p.idgos, utf8(d.dindata), satul, rol, utf8(d.grupa), utf8(d.denum), d.suma, d.rest, d.reduc,
-             utf8(d.um), d.cant.toString(4), d.reducp, d.scutit, utf8(d.tip), d.suma2, d.restini});
-    for (const DebtRow& d : p.debtUpdates)
+            {nextDebt++, p.idgos, storage::DateValue(d.DINDATA), satul, rol, utf8(d.GRUPA), utf8(d.DENUM), d.SUMA, d.REST, d.REDUC,
+             utf8(d.UM), d.CANT.toString(4), d.REDUCP, d.SCUTIT, utf8(d.TIP), d.SUMA2, d.RESTINI});
+    for (const DatoriiRow& d : p.debtUpdates)
         db_.exec(
             "UPDATE Datorii SET DINDATA = ?, SATUL = ?, SUMA = ?, REST = ?, REDUC = ?, UM = ?, CANT = ?, REDUCP = ?, "
             "SCUTIT = ?, SUMA2 = ?, RESTINI = ? WHERE IDDAT = ? AND IDGOS = ?",
-            {utf8(d.dindata), satul, d.suma, d.rest, d.reduc, utf8(d.um), d.cant.toString(4), d.reducp, d.scutit,
-             d.suma2, d.restini, d.iddat, p.idgos});
+            {storage::DateValue(d.DINDATA), satul, d.SUMA, d.REST, d.REDUC, utf8(d.UM), d.CANT.toString(4), d.REDUCP, d.SCUTIT,
+             d.SUMA2, d.RESTINI, d.IDDAT, p.idgos});
     for (int64_t iddat : p.debtDeletes)
         db_.exec("DELETE FROM Datorii WHERE IDDAT = ? AND IDGOS = ?", {iddat, p.idgos});
 
-    for (const BalanceRow& b : p.balanceInserts)
+    for (const SoldCalcRow& b : p.balanceInserts)
         db_.exec(
             "INSERT INTO SoldCalc (IDRES, IDGOS, SATUL, ROL, GRUPA, SUMA, REST, REDUC, SCUTIRE, DATOR, DEPOZ, MAJOR, "
             "DATORI, DEPOZI, MAJORI, TIP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'M')",
-            {nextBalance++, p.idgos, satul, rol, utf8(b.grupa), b.suma, b.rest, b.reduc, b.scutire, b.dator, b.depoz,
-             b.major, b.datori, b.depozi, b.majori});
-    for (const BalanceRow& b : p.balanceUpdates)
+            {nextBalance++, p.idgos, satul, rol, utf8(b.GRUPA), b.SUMA, b.REST, b.REDUC, b.SCUTIRE, b.DATOR, b.DEPOZ,
+             b.MAJOR, b.DATORI, b.DEPOZI, b.MAJORI});
+    for (const SoldCalcRow& b : p.balanceUpdates)
         db_.exec("UPDATE SoldCalc SET SUMA = ?, REST = ?, REDUC = ?, SCUTIRE = ?, DATOR = ?, DEPOZ = ?, MAJOR = ?, "
                  "DATORI = ?, DEPOZI = ?, MAJORI = ? WHERE IDRES = ? AND IDGOS = ?",
-                 {b.suma, b.rest, b.reduc, b.scutire, b.dator, b.depoz, b.major, b.datori, b.depozi, b.majori, b.idres,
+                 {b.SUMA, b.REST, b.REDUC, b.SCUTIRE, b.DATOR, b.DEPOZ, b.MAJOR, b.DATORI, b.DEPOZI, b.MAJORI, b.IDRES,
                   p.idgos});
 
     for (int64_t idscut : p.exemptionDeletes)

@@ -6,12 +6,17 @@
 #include "platform/base/dates.h"
 #include "platform/base/text.h"
 #include "platform/interaction/interaction.h"
+#include "platform/storage/qt_values.h"
 
 #include <QFileInfo>
 
 #include <utility>
 
 namespace lirma::cashregister {
+
+using storage::TextOf;
+using storage::TextValue;
+using storage::DateValue;
 
 using storage::FieldDef;
 using storage::Value;
@@ -27,10 +32,6 @@ std::vector<FieldDef> workLayout()
             FieldDef::Decimal("PLATIT", 12, 0), FieldDef::Decimal("INCASAT", 12, 0),
             FieldDef::Char("INCANUME", 32)};
 }
-
-Value text(const QString& s) { return Value(s.toStdString()); }
-Value isoDate(const QDate& d) { return d.isValid() ? text(base::FormatIsoDate(d)) : Value(); }
-QString qtext(const Value& v) { return QString::fromStdString(v.toText()); }
 
 int64_t paidOf(const OperationInput& in) { return in.type == OperationType::Plata ? in.amount : 0; }
 int64_t receivedOf(const OperationInput& in) { return in.type == OperationType::Incasare ? in.amount : 0; }
@@ -127,7 +128,7 @@ bool CashRegister::Open()
                      " (IDRC, DATAI, NR, DOCJUS, PLATIT, INCASAT, INCANUME) "
                      "SELECT -1, DATAI, 0, ?, 0, SUM(TOTAL), INCANUME FROM Chitante "
                      "WHERE TIP IN ('C', 'O') GROUP BY DATAI, INCANUME",
-                 {text(texts::DailySummary())});
+                 {TextValue(texts::DailySummary())});
         // Refunds exceeding the day's receipts: the day paid money out.
         db_.exec("UPDATE " + work_ + " SET PLATIT = -INCASAT, INCASAT = 0 WHERE INCASAT < 0");
         db_.exec("INSERT INTO " + work_ +
@@ -158,7 +159,7 @@ QStringList CashRegister::Operators()
     const storage::ResultSet rs = db_.query(
         "SELECT DISTINCT INCANUME FROM Chitante WHERE INCANUME IS NOT NULL AND INCANUME <> '' ORDER BY INCANUME");
     for (const auto& row : rs.rows)
-        out << qtext(row[0]);
+        out << TextOf(row[0]);
     return out;
 }
 
@@ -168,7 +169,7 @@ QStringList CashRegister::Explanations()
     const storage::ResultSet rs =
         db_.query("SELECT DISTINCT DOCJUS FROM RegCasa WHERE DOCJUS IS NOT NULL AND DOCJUS <> '' ORDER BY DOCJUS");
     for (const auto& row : rs.rows)
-        out << qtext(row[0]);
+        out << TextOf(row[0]);
     return out;
 }
 
@@ -181,9 +182,9 @@ DayView CashRegister::Day(const QDate& day, const QString& operatorName)
         return view;
     const bool one = !operatorName.isEmpty();
     const std::string who = one ? " AND INCANUME = ?" : "";
-    storage::Params params{isoDate(day)};
+    storage::Params params{DateValue(day)};
     if (one)
-        params.push_back(text(operatorName));
+        params.push_back(TextValue(operatorName));
     // No earlier line: the balance is 0, not blank.
     view.previousBalance = db_.scalar("SELECT COALESCE(SUM(INCASAT), 0) - COALESCE(SUM(PLATIT), 0) AS SOLD FROM " +
                                           work_ + " WHERE DATAI < ?" + who,
@@ -195,12 +196,12 @@ DayView CashRegister::Day(const QDate& day, const QString& operatorName)
     for (const auto& r : rs.rows) {
         RegisterLine line;
         line.IDRC = r[0].toInt();
-        line.DATAI = base::ParseIsoDate(qtext(r[1]));
+        line.DATAI = base::ParseIsoDate(TextOf(r[1]));
         line.NR = r[2].toInt();
-        line.DOCJUS = qtext(r[3]);
+        line.DOCJUS = TextOf(r[3]);
         line.PLATIT = r[4].toInt();
         line.INCASAT = r[5].toInt();
-        line.INCANUME = qtext(r[6]);
+        line.INCANUME = TextOf(r[6]);
         view.totalPaid += line.PLATIT;
         view.totalReceived += line.INCASAT;
         view.lines.push_back(std::move(line));
@@ -214,7 +215,7 @@ void CashRegister::insertWork(int64_t idrc, const OperationInput& input, const Q
         return;
     db_.exec("INSERT INTO " + work_ +
                  " (IDRC, DATAI, NR, DOCJUS, PLATIT, INCASAT, INCANUME) VALUES (?, ?, ?, ?, ?, ?, ?)",
-             {idrc, isoDate(input.DATAI), input.NR, text(input.DOCJUS), paidOf(input), receivedOf(input), text(user)});
+             {idrc, DateValue(input.DATAI), input.NR, TextValue(input.DOCJUS), paidOf(input), receivedOf(input), TextValue(user)});
 }
 
 int64_t CashRegister::Add(const OperationInput& input, const QString& user)
@@ -229,7 +230,7 @@ int64_t CashRegister::Add(const OperationInput& input, const QString& user)
             throw db::CounterError("IDRC is not a whole number");
         db_.exec(
             "INSERT INTO RegCasa (IDRC, DATAI, NR, DOCJUS, INCANUME, PLATIT, INCASAT) VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {idrc, isoDate(input.DATAI), input.NR, text(input.DOCJUS), text(user), paidOf(input), receivedOf(input)});
+            {idrc, DateValue(input.DATAI), input.NR, TextValue(input.DOCJUS), TextValue(user), paidOf(input), receivedOf(input)});
         tx.commit();
     }
     insertWork(idrc, input, user);
@@ -239,7 +240,7 @@ int64_t CashRegister::Add(const OperationInput& input, const QString& user)
 void CashRegister::Modify(int64_t idrc, const OperationInput& input)
 {
     refuseOutsideYear(input.DATAI);
-    const storage::Params params{isoDate(input.DATAI), input.NR,          text(input.DOCJUS),
+    const storage::Params params{DateValue(input.DATAI), input.NR,          TextValue(input.DOCJUS),
                                  paidOf(input),        receivedOf(input), idrc};
     const std::string set = " SET DATAI = ?, NR = ?, DOCJUS = ?, PLATIT = ?, INCASAT = ? WHERE IDRC = ?";
     db_.exec("UPDATE RegCasa" + set, params);
@@ -256,11 +257,11 @@ void CashRegister::Remove(int64_t idrc)
 
 storage::ResultSet CashRegister::Payments(const Period& period, const QString& operatorName)
 {
-    storage::Params params{isoDate(period.from), isoDate(period.to)};
+    storage::Params params{DateValue(period.from), DateValue(period.to)};
     std::string who;
     if (!operatorName.isEmpty()) {
         who = " AND INCANUME = ?";
-        params.push_back(text(operatorName));
+        params.push_back(TextValue(operatorName));
     }
     return db_.query("SELECT DATAI, DOCJUS, PLATIT FROM RegCasa WHERE PLATIT > 0 AND DATAI >= ? AND DATAI <= ?" + who +
                          " ORDER BY DATAI",
@@ -273,7 +274,7 @@ ServiceNoteTotals CashRegister::ServiceNote(const Period& period, const QString&
         "SELECT COALESCE(SUM(DEPOZIT + CURENT - REDUCERE), 0) AS TCURENT, COALESCE(SUM(RESTANTA), 0) AS RESTANTA, "
         "COALESCE(SUM(MAJOREST + MAJOR), 0) AS PENAL, COUNT(DISTINCT IDCHIT) AS NRCHIT FROM Chitante "
         "WHERE TIP = 'C' AND INCANUME = ? AND DATAI >= ? AND DATAI <= ?",
-        {text(operatorName), isoDate(period.from), isoDate(period.to)});
+        {TextValue(operatorName), DateValue(period.from), DateValue(period.to)});
     ServiceNoteTotals t;
     if (rs.empty())
         return t;

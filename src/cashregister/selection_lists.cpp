@@ -1,6 +1,7 @@
 #include "cashregister/selection_lists.h"
 
 #include "platform/base/text.h"
+#include "platform/storage/qt_values.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -8,6 +9,8 @@
 #include <stdexcept>
 
 namespace lirma::cashregister {
+
+using storage::TextOf;
 
 namespace {
 
@@ -18,8 +21,6 @@ std::string plainName(const QString& name)
         throw std::invalid_argument("not a plain table or column name: " + name.toStdString());
     return name.toStdString();
 }
-
-QString text(const storage::Value& v) { return QString::fromStdString(v.toText()); }
 
 } // namespace
 
@@ -34,7 +35,7 @@ QStringList FillDistinct(storage::Database& db, const QString& table, const QStr
     sql += " ORDER BY " + c;
     QStringList out;
     for (const auto& row : db.query(sql, params).rows)
-        out << text(row[0]);
+        out << TextOf(row[0]);
     return out;
 }
 
@@ -51,7 +52,7 @@ QStringList TaxpayerEntries(storage::Database& db, const QString& village)
     const auto rs =
         db.query("SELECT NUMEP, ROL FROM Gospodar WHERE SATUL = ? ORDER BY SATUL, NUMEP", {village.toStdString()});
     for (const auto& row : rs.rows)
-        out << TaxpayerEntry(text(row[0]), text(row[1]));
+        out << TaxpayerEntry(TextOf(row[0]), TextOf(row[1]));
     return out;
 }
 
@@ -61,15 +62,15 @@ std::optional<TaxpayerChoice> FindTaxpayer(storage::Database& db, const QString&
                              "ORDER BY SATUL, NUMEP",
                              {village.toStdString()});
     for (const auto& row : rs.rows) {
-        if (TaxpayerEntry(text(row[5]), text(row[6])) != entry)
+        if (TaxpayerEntry(TextOf(row[5]), TextOf(row[6])) != entry)
             continue;
         TaxpayerChoice c;
         c.idgos = row[0].toInt();
-        c.cnp = text(row[1]);
-        c.address = base::FormatAddress(text(row[2]), text(row[3]));
-        c.satul = text(row[4]);
-        c.numep = text(row[5]);
-        c.rol = text(row[6]);
+        c.cnp = TextOf(row[1]);
+        c.address = base::FormatAddress(TextOf(row[2]), TextOf(row[3]));
+        c.satul = TextOf(row[4]);
+        c.numep = TextOf(row[5]);
+        c.rol = TextOf(row[6]);
         return c;
     }
     return std::nullopt;
@@ -109,7 +110,7 @@ std::vector<BordEntry> BordEntries(storage::Database& db, const base::Folders& f
         const auto rs =
             db.query("SELECT TIP, NR, SUM(SUMA) AS TSUMA FROM " + table + " GROUP BY TIP, NR ORDER BY TIP, NR");
         for (const auto& row : rs.rows)
-            out.push_back({text(row[0]).trimmed(), row[1].toInt(), row[2].toInt()});
+            out.push_back({TextOf(row[0]).trimmed(), row[1].toInt(), row[2].toInt()});
     } catch (...) {
         db.dropTable(table);
         throw;

@@ -4,6 +4,7 @@
 // notices and the new-year import all run this same code.
 #pragma once
 
+#include "assessment/debt_rows.h"
 #include "platform/base/edition.h"
 
 #include <QDate>
@@ -22,49 +23,10 @@ bool IsYearlyTaxGroup(const QString& grupa);
 // Debit categories that carry late-payment penalties: "Cumparare", "Majorare", "Taxa".
 bool DebitCategoryCarriesPenalty(const QString& categ);
 
-// One row of SoldCalc.dbf (the columns the balance reads).
-struct SoldCalcRow {
-    int64_t IDRES = 0;
-    QString GRUPA;
-    int64_t SUMA = 0;    // assessed for the year
-    int64_t REST = 0;    // part of SUMA still unpaid
-    int64_t REDUC = 0;   // early-payment discount
-    int64_t SCUTIRE = 0; // exempted amount
-    int64_t DATOR = 0;   // arrears of previous years
-    int64_t DEPOZ = 0;   // credit
-    int64_t MAJOR = 0;   // penalties carried from previous years
-    QString TIP;
-};
-
-// One row of Datorii.dbf (levies, fines, fixed taxes).
-struct DatoriiRow {
-    int64_t IDDAT = 0;
-    QString GRUPA;
-    QString DENUM;
-    QString DOCJUS;
-    int64_t NR = 0;
-    QString TIP;
-    int64_t SUMA = 0; // current amount still due; negative when overpaid
-    QDate DINDATA;
-    int64_t SUMA2 = 0;
-    int64_t RESTINI = 0;
-    int64_t REST = 0; // arrears still due
-    int64_t REDUC = 0;
-};
-
-// One row of Debit.dbf.
-struct DebitRow {
-    int64_t IDDEB = 0;
-    QString GRUPA;
-    QString DOCJUS;
-    int64_t NR = 0;
-    QString CATEG;
-    QString DENUM;
-    QDate DINDATA;
-    QDate PENDATA; // penalties run after it
-    int64_t SUMAINI = 0;
-    int64_t SUMAC = 0; // still due; negative when overpaid
-};
+// The rows of the assessment's tables.
+using assessment::DatoriiRow;
+using assessment::DebitRow;
+using assessment::SoldCalcRow;
 
 // A row of the Impozite work table: the SoldCalc row and what is due on it.
 struct ImpoziteRow : SoldCalcRow {

@@ -6,6 +6,7 @@
 
 #include "collections/allocation.h"
 #include "collections/balance.h"
+#include "register/taxpayer_row.h"
 #include "platform/base/files.h"
 
 #include <QDate>
@@ -29,21 +30,9 @@ class AdminValues;
 
 namespace lirma::collections {
 
-// The taxpayer row the window's header shows.
-struct Taxpayer {
-    int64_t IDGOS = 0;
-    QString SATUL, ROL, NUMEP, CNP, STRADA, ADRESA, TIP;
-    int64_t SCCLAD = 0, SCCC = 0, SCAUTO = 0, SCTI = 0, SCTE = 0;
-    QString OBS, OBS2, NOTAX, INDOP;
-    int64_t NRPERS = 0;
-    QString MOST;
-
-    bool naturalPerson() const { return TIP == QLatin1String("FIZICA"); }
-    // The one no-penalty rule of a taxpayer, for the balance and the payment alike.
-    bool noPenalties() const { return NOTAX == QLatin1String("DA"); }
-};
-
-std::optional<Taxpayer> ReadTaxpayer(storage::Database& db, int64_t idgos);
+// The taxpayer is the register's row of Gospodar.dbf.
+using Taxpayer = reg::Taxpayer;
+using reg::ReadTaxpayer;
 
 // The groups of this year's receipt lines of the taxpayer that granted a discount.
 QStringList ReadDiscountHistory(storage::Database& db, int64_t idgos, int fiscalYear = base::edition::FiscalYear);

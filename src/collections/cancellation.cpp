@@ -8,6 +8,7 @@
 #include "db/setting_keys.h"
 #include "db/settings.h"
 #include "platform/base/dates.h"
+#include "platform/storage/qt_values.h"
 #include "platform/storage/storage.h"
 #include "platform/interaction/interaction.h"
 
@@ -21,23 +22,29 @@ namespace lirma::collections {
 using storage::Params;
 using storage::ResultSet;
 using storage::Value;
+using storage::TextOf;
 
 namespace {
-
-// The columns that identify a history row besides its type; amounts are summed over them.
-const std::string kKeyColumns = "IDCHIT, IDGOS, IDANUL, SERIA, NR, DATAI, SATUL, ROL, GRUPA, DENUM, CODCLAS, NUMEP, "
-                                "CNP, STRADA, ADRESA, TIPF, PLATNUME, INCANUME, LEGITIMA";
-const std::string kAmounts = "RESTANTA, MAJOREST, DEPOZIT, CURENT, MAJOR, REDUCERE, TOTAL";
 
 // Compensation-note lines as stored, the other lines summed. `where` holds its parameters once;
 // the caller binds them twice.
 std::string historySelect(const std::string& keys, const std::string& where)
 {
-    return "SELECT " + keys + ", " + kAmounts + ", TIP FROM Chitante WHERE (" + where +
-           ") AND TIP = 'N' UNION ALL SELECT " + keys +
-           ", SUM(RESTANTA), SUM(MAJOREST), SUM(DEPOZIT), SUM(CURENT), SUM(MAJOR), SUM(REDUCERE), SUM(TOTAL), TIP "
-           "FROM Chitante WHERE (" +
-           where + ") AND (TIP IS NULL OR TIP <> 'N') GROUP BY " + keys + ", TIP";
+    static const std::string sums = [] {
+        std::string out, name;
+        for (const char c : ReceiptAmountColumnList() + ",") {
+            if (c == ',') {
+                out += (out.empty() ? "SUM(" : ", SUM(") + name + ")";
+                name.clear();
+            } else if (c != ' ') {
+                name += c;
+            }
+        }
+        return out;
+    }();
+    return "SELECT " + keys + ", " + ReceiptAmountColumnList() + ", TIP FROM Chitante WHERE (" + where +
+           ") AND TIP = 'N' UNION ALL SELECT " + keys + ", " + sums + ", TIP FROM Chitante WHERE (" + where +
+           ") AND (TIP IS NULL OR TIP <> 'N') GROUP BY " + keys + ", TIP";
 }
 
 Params twice(const Params& p)
@@ -45,46 +52,6 @@ Params twice(const Params& p)
     Params out = p;
     out.insert(out.end(), p.begin(), p.end());
     return out;
-}
-
-QString text(const ResultSet& rs, size_t i, const char* column)
-{
-    return QString::fromStdString(rs.at(i, column).toText());
-}
-
-int64_t idOrMinusOne(const Value& v) { return v.isNull() ? -1 : v.toInt(); }
-
-StoredReceiptRow rowAt(const ResultSet& rs, size_t i)
-{
-    StoredReceiptRow r;
-    r.IDCHIT = rs.at(i, "IDCHIT").toInt();
-    r.IDGOS = idOrMinusOne(rs.at(i, "IDGOS"));
-    r.IDANUL = rs.at(i, "IDANUL").toInt();
-    r.SERIA = text(rs, i, "SERIA");
-    r.NR = rs.at(i, "NR").toInt();
-    r.DATAI = base::ParseIsoDate(text(rs, i, "DATAI"));
-    r.SATUL = text(rs, i, "SATUL");
-    r.ROL = text(rs, i, "ROL");
-    r.GRUPA = text(rs, i, "GRUPA");
-    r.DENUM = text(rs, i, "DENUM");
-    r.CODCLAS = text(rs, i, "CODCLAS");
-    r.NUMEP = text(rs, i, "NUMEP");
-    r.CNP = text(rs, i, "CNP");
-    r.STRADA = text(rs, i, "STRADA");
-    r.ADRESA = text(rs, i, "ADRESA");
-    r.TIPF = text(rs, i, "TIPF");
-    r.PLATNUME = text(rs, i, "PLATNUME");
-    r.INCANUME = text(rs, i, "INCANUME");
-    r.LEGITIMA = text(rs, i, "LEGITIMA");
-    r.RESTANTA = rs.at(i, "RESTANTA").toInt();
-    r.MAJOREST = rs.at(i, "MAJOREST").toInt();
-    r.DEPOZIT = rs.at(i, "DEPOZIT").toInt();
-    r.CURENT = rs.at(i, "CURENT").toInt();
-    r.MAJOR = rs.at(i, "MAJOR").toInt();
-    r.REDUCERE = rs.at(i, "REDUCERE").toInt();
-    r.TOTAL = rs.at(i, "TOTAL").toInt();
-    r.TIP = text(rs, i, "TIP");
-    return r;
 }
 
 DocumentResult refusal(const QString& title, const QString& message)
@@ -129,11 +96,11 @@ std::vector<StoredReceiptRow> HistoryRows(storage::Database& db, const HistorySc
 {
     const std::string where = scope ? "IDGOS = ?" : "IDGOS IS NULL OR IDGOS = -1";
     const Params params = scope ? Params{*scope} : Params{};
-    const ResultSet rs = db.query(historySelect(kKeyColumns, where) + " ORDER BY IDCHIT, TIP, GRUPA", twice(params));
+    const ResultSet rs = db.query(historySelect(ReceiptKeyColumnList(), where) + " ORDER BY IDCHIT, TIP, GRUPA", twice(params));
     std::vector<StoredReceiptRow> rows;
     rows.reserve(rs.size());
     for (size_t i = 0; i < rs.size(); ++i)
-        rows.push_back(rowAt(rs, i));
+        rows.push_back(ReceiptRowAt(rs, i));
     return rows;
 }
 
@@ -182,7 +149,7 @@ std::optional<HistoryDocument> ReceiptCancellation::Document(int64_t idchit)
     if (rs.empty())
         return std::nullopt;
     HistoryDocument d;
-    const StoredReceiptRow first = rowAt(rs, 0);
+    const StoredReceiptRow first = ReceiptRowAt(rs, 0);
     d.IDCHIT = idchit;
     d.IDANUL = first.IDANUL;
     d.IDGOS = first.IDGOS;
@@ -193,7 +160,7 @@ std::optional<HistoryDocument> ReceiptCancellation::Document(int64_t idchit)
     d.INCANUME = first.INCANUME;
     d.ROL = first.ROL;
     for (size_t i = 0; i < rs.size(); ++i) {
-        const StoredReceiptRow r = rowAt(rs, i);
+        const StoredReceiptRow r = ReceiptRowAt(rs, i);
         if (r.DATAI.isValid() && (!d.DATAI.isValid() || r.DATAI > d.DATAI))
             d.DATAI = r.DATAI;
         d.SUMA += r.TOTAL;
@@ -263,7 +230,7 @@ DocumentResult ReceiptCancellation::Cancel(int64_t idchit, const Actor& actor, c
         progress->setMaximum(1);
         progress->Begin();
     }
-    const int64_t copied = db_.exec("INSERT INTO ChitAnul (" + copyKeys + ", " + kAmounts + ", TIP) " +
+    const int64_t copied = db_.exec("INSERT INTO ChitAnul (" + copyKeys + ", " + ReceiptAmountColumnList() + ", TIP) " +
                                         historySelect(copyKeys, "IDCHIT = ?"),
                                     {idchit, idchit});
     if (progress) {
@@ -412,13 +379,13 @@ std::vector<CancelledDocument> CancelledDocuments(storage::Database& db)
     for (size_t i = 0; i < rs.size(); ++i) {
         CancelledDocument d;
         d.IDCHIT = rs.at(i, "IDCHIT").toInt();
-        d.DATAI = base::ParseIsoDate(text(rs, i, "DATAI"));
-        d.DOCJUS = CancelledTypeWord(text(rs, i, "TIP")) + text(rs, i, "SERIA") + QStringLiteral(" nr.") +
+        d.DATAI = base::ParseIsoDate(TextOf(rs.at(i, "DATAI")));
+        d.DOCJUS = CancelledTypeWord(TextOf(rs.at(i, "TIP"))) + TextOf(rs.at(i, "SERIA")) + QStringLiteral(" nr.") +
                    QString::number(rs.at(i, "NR").toInt()) + QStringLiteral(" / ") + base::FormatDate(d.DATAI);
-        d.SATUL = text(rs, i, "SATUL");
-        d.ROL = text(rs, i, "ROL");
-        d.NUMEP = text(rs, i, "NUMEP");
-        d.INCANUME = text(rs, i, "INCANUME");
+        d.SATUL = TextOf(rs.at(i, "SATUL"));
+        d.ROL = TextOf(rs.at(i, "ROL"));
+        d.NUMEP = TextOf(rs.at(i, "NUMEP"));
+        d.INCANUME = TextOf(rs.at(i, "INCANUME"));
         d.SUMA = rs.at(i, "TSUMA").toInt();
         out.push_back(d);
     }
@@ -432,7 +399,7 @@ std::vector<CancelledLine> CancelledLines(storage::Database& db, int64_t idchit)
                                   {idchit});
     std::vector<CancelledLine> out;
     for (size_t i = 0; i < rs.size(); ++i)
-        out.push_back({text(rs, i, "GRUPA"), rs.at(i, "RESTANTA").toInt(), rs.at(i, "PENR").toInt(),
+        out.push_back({TextOf(rs.at(i, "GRUPA")), rs.at(i, "RESTANTA").toInt(), rs.at(i, "PENR").toInt(),
                        rs.at(i, "DEPOZIT").toInt(), rs.at(i, "CURENT").toInt(), rs.at(i, "PENA").toInt(),
                        rs.at(i, "REDUCERE").toInt(), rs.at(i, "TOTAL").toInt()});
     return out;

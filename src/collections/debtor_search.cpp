@@ -6,6 +6,7 @@
 #include "platform/base/text.h"
 #include "platform/codepage/cp1250.h"
 #include "platform/interaction/interaction.h"
+#include "platform/storage/qt_values.h"
 
 #include <QFileInfo>
 
@@ -15,14 +16,14 @@
 
 namespace lirma::collections {
 
+using storage::TextOf;
+using storage::TextValue;
+
 using storage::FieldDef;
 using storage::Params;
 using storage::Value;
 
 namespace {
-
-QString textOf(const Value& v) { return QString::fromStdString(v.toText()); }
-Value bind(const QString& s) { return Value(s.toStdString()); }
 
 // Typed text as the table gives it back (the comma-below letters the file's code page lacks
 // become their cedilla forms), so that it compares with stored text.
@@ -59,15 +60,15 @@ DebtorRow readRow(const std::vector<Value>& r)
 {
     DebtorRow d;
     d.IDGOS = r[0].toInt();
-    d.SATUL = textOf(r[1]);
-    d.ROL = textOf(r[2]);
+    d.SATUL = TextOf(r[1]);
+    d.ROL = TextOf(r[2]);
     d.ROLN = r[3].toInt();
-    d.NUMEP = textOf(r[4]);
-    d.CNP = textOf(r[5]);
-    d.STRADA = textOf(r[6]);
-    d.ADRESA = textOf(r[7]);
+    d.NUMEP = TextOf(r[4]);
+    d.CNP = TextOf(r[5]);
+    d.STRADA = TextOf(r[6]);
+    d.ADRESA = TextOf(r[7]);
     d.ADRESAN = r[8].toInt();
-    d.TIP = textOf(r[9]);
+    d.TIP = TextOf(r[9]);
     d.TDATOR = r[10].toInt();
     return d;
 }
@@ -109,7 +110,7 @@ Condition JoinFilters(const DebtorFilter& f)
     Params params;
     const auto add = [&](const char* sql, const QString& value) {
         parts.emplace_back(sql);
-        params.push_back(bind(value));
+        params.push_back(TextValue(value));
     };
     if (!anyEntry(f.village))
         add("UPPER(SATUL) = UPPER(?)", f.village);
@@ -233,7 +234,7 @@ void DebtorList::PrepareDebtorList(ui::Progress* progress)
         arrears[r[0].toInt()].addGroup(r[1].toInt(), r[2].toInt());
     run.step();
     for (const auto& r : db_.query("SELECT IDGOS, GRUPA, SUMA, REST, REDUC FROM Datorii WHERE REST > 0").rows)
-        arrears[r[0].toInt()].addLevy(textOf(r[1]), r[2].toInt(), r[3].toInt(), r[4].toInt());
+        arrears[r[0].toInt()].addLevy(TextOf(r[1]), r[2].toInt(), r[3].toInt(), r[4].toInt());
     run.step();
     // 3. The register rows, one per taxpayer (the greatest text of each column when an id
     // appears twice). Balance rows of an id the register lacks name nobody the cashier could
@@ -246,13 +247,13 @@ void DebtorList::PrepareDebtorList(ui::Progress* progress)
     for (const auto& r : rs.rows) {
         DebtorRow d;
         d.IDGOS = r[0].toInt();
-        d.SATUL = textOf(r[1]);
-        d.ROL = textOf(r[2]);
-        d.NUMEP = textOf(r[3]);
-        d.CNP = textOf(r[4]);
-        d.STRADA = textOf(r[5]);
-        d.ADRESA = textOf(r[6]);
-        d.TIP = textOf(r[7]);
+        d.SATUL = TextOf(r[1]);
+        d.ROL = TextOf(r[2]);
+        d.NUMEP = TextOf(r[3]);
+        d.CNP = TextOf(r[4]);
+        d.STRADA = TextOf(r[5]);
+        d.ADRESA = TextOf(r[6]);
+        d.TIP = TextOf(r[7]);
         const auto [it, added] = index.emplace(d.IDGOS, rows.size());
         if (added) {
             rows.push_back(std::move(d));
@@ -283,8 +284,8 @@ void DebtorList::PrepareDebtorList(ui::Progress* progress)
             d.ADRESAN = SortNumber(d.ADRESA);
             const auto a = arrears.find(d.IDGOS);
             d.TDATOR = a != arrears.end() ? a->second.total() : 0;
-            db_.exec(insert, {d.IDGOS, bind(d.SATUL), bind(d.ROL), d.ROLN, bind(d.NUMEP), bind(d.CNP), bind(d.STRADA),
-                              bind(d.ADRESA), d.ADRESAN, bind(d.TIP), d.TDATOR});
+            db_.exec(insert, {d.IDGOS, TextValue(d.SATUL), TextValue(d.ROL), d.ROLN, TextValue(d.NUMEP), TextValue(d.CNP), TextValue(d.STRADA),
+                              TextValue(d.ADRESA), d.ADRESAN, TextValue(d.TIP), d.TDATOR});
         }
         tx.commit();
     } catch (...) {
@@ -301,7 +302,7 @@ QStringList distinctOf(storage::Database& db, const std::string& table, const ch
     QStringList out{db::AnyVillage()};
     const std::string sql = std::string("SELECT DISTINCT ") + column + " FROM " + table + " ORDER BY " + column;
     for (const auto& r : db.query(sql).rows) {
-        const QString v = textOf(r[0]);
+        const QString v = TextOf(r[0]);
         if (!base::TrimText(v).isEmpty() && !out.contains(v))
             out.push_back(v);
     }

@@ -9,19 +9,20 @@
 #include "platform/base/dates.h"
 #include "platform/base/text.h"
 #include "platform/storage/storage.h"
+#include "platform/storage/qt_values.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace lirma::collections {
 
+using storage::TextValue;
+
 using storage::Params;
 using storage::ResultSet;
 using storage::Value;
 
 namespace {
-
-Value textValue(const QString& s) { return Value(s.toStdString()); }
 
 bool sameRows(const BalanceInput& a, const BalanceInput& b)
 {
@@ -122,23 +123,6 @@ std::vector<DocumentKind> OfferedDocumentKinds(OperationKind kind)
     return {};
 }
 
-QStringList ReceiptColumns()
-{
-    return {"IDCHIT",   "IDGOS",    "IDANUL",   "SERIA",   "NR",     "DATAI",  "SATUL",    "ROL",      "GRUPA",
-            "DENUM",    "CODCLAS",  "NUMEP",    "CNP",     "STRADA", "ADRESA", "TIPF",     "PLATNUME", "INCANUME",
-            "LEGITIMA", "RESTANTA", "MAJOREST", "DEPOZIT", "CURENT", "MAJOR",  "REDUCERE", "TOTAL",    "TIP"};
-}
-
-QStringList ReceiptCells(const StoredReceiptRow& r)
-{
-    auto n = [](int64_t v) { return QString::number(v); };
-    return {n(r.IDCHIT),   n(r.IDGOS),    n(r.IDANUL),   r.SERIA,      n(r.NR),     base::FormatDate(r.DATAI),
-            r.SATUL,       r.ROL,         r.GRUPA,       r.DENUM,      r.CODCLAS,   r.NUMEP,
-            r.CNP,         r.STRADA,      r.ADRESA,      r.TIPF,       r.PLATNUME,  r.INCANUME,
-            r.LEGITIMA,    n(r.RESTANTA), n(r.MAJOREST), n(r.DEPOZIT), n(r.CURENT), n(r.MAJOR),
-            n(r.REDUCERE), n(r.TOTAL),    r.TIP};
-}
-
 QHash<QString, QString> ClassificationCodes(storage::Database& db, bool naturalPerson)
 {
     QHash<QString, QString> codes;
@@ -219,7 +203,7 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
 
     storage::Transaction tx(db_);
     // The rows the computation started from, read again under the write lock.
-    if (!sameRows(ReadBalanceInput(db_, t.IDGOS, fiscalYear), computed.input)) {
+    if (!sameRows(ReadBalanceInput(db_, t.idgos, fiscalYear), computed.input)) {
         PaymentResult r;
         r.outcome = PaymentOutcome::Changed;
         r.message = texts::BalanceChanged();
@@ -239,7 +223,7 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     if (anyReceiptLine) {
         receiptNumber = whole(drawn[2], "CHIT");
         const ResultSet dup =
-            db_.query("SELECT ROL FROM Chitante WHERE SERIA = ? AND NR = ?", {textValue(series), receiptNumber});
+            db_.query("SELECT ROL FROM Chitante WHERE SERIA = ? AND NR = ?", {TextValue(series), receiptNumber});
         if (!dup.empty())
             return refused(texts::DuplicateReceipt(QString::fromStdString(dup.at(0, "ROL").toText())),
                            texts::DuplicateTitle());
@@ -250,15 +234,15 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
         db_.exec("INSERT INTO UndelSold (IDANUL, IDGOS, IDRES, SUMA, REST, REDUC, SCUTIRE, DATOR, DEPOZ, MAJOR, "
                  "DATORI, DEPOZI, MAJORI) SELECT ?, IDGOS, IDRES, SUMA, REST, REDUC, SCUTIRE, DATOR, DEPOZ, MAJOR, "
                  "DATORI, DEPOZI, MAJORI FROM SoldCalc WHERE IDGOS = ? AND IDRES = ?",
-                 {idanul, t.IDGOS, g.IDRES});
+                 {idanul, t.idgos, g.IDRES});
     for (const LevyUpdate& l : allocation.levies)
         db_.exec("INSERT INTO UndelDat (IDANUL, IDGOS, IDDAT, SUMA, REST, REDUC, SUMA2, RESTINI) "
                  "SELECT ?, IDGOS, IDDAT, SUMA, REST, REDUC, SUMA2, RESTINI FROM Datorii WHERE IDGOS = ? AND IDDAT = ?",
-                 {idanul, t.IDGOS, l.IDDAT});
+                 {idanul, t.idgos, l.IDDAT});
     for (const DebitUpdate& d : allocation.debits)
         db_.exec("INSERT INTO UndelDebit (IDANUL, IDGOS, IDDEB, SUMAINI, SUMAC) "
                  "SELECT ?, IDGOS, IDDEB, SUMAINI, SUMAC FROM Debit WHERE IDGOS = ? AND IDDEB = ?",
-                 {idanul, t.IDGOS, d.IDDEB});
+                 {idanul, t.idgos, d.IDDEB});
     step("snapshots");
 
     for (const GroupUpdate& g : allocation.groups) {
@@ -276,11 +260,11 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     }
     // The rows as the payment left them, so a cancellation can keep what changes after it.
     for (const GroupUpdate& g : allocation.groups)
-        KeepStateAfter(db_, SnapshotKindOf("SoldCalc"), idanul, t.IDGOS, g.IDRES);
+        KeepStateAfter(db_, SnapshotKindOf("SoldCalc"), idanul, t.idgos, g.IDRES);
     for (const LevyUpdate& l : allocation.levies)
-        KeepStateAfter(db_, SnapshotKindOf("Datorii"), idanul, t.IDGOS, l.IDDAT);
+        KeepStateAfter(db_, SnapshotKindOf("Datorii"), idanul, t.idgos, l.IDDAT);
     for (const DebitUpdate& d : allocation.debits)
-        KeepStateAfter(db_, SnapshotKindOf("Debit"), idanul, t.IDGOS, d.IDDEB);
+        KeepStateAfter(db_, SnapshotKindOf("Debit"), idanul, t.idgos, d.IDDEB);
 
     PaymentResult result;
     result.outcome = PaymentOutcome::Stored;
@@ -291,7 +275,7 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     for (const ReceiptLine& l : lines) {
         StoredReceiptRow r;
         r.IDCHIT = idchit;
-        r.IDGOS = t.IDGOS;
+        r.IDGOS = t.idgos;
         r.IDANUL = idanul;
         if (l.TIP == QLatin1String("C")) {
             r.SERIA = series;
@@ -304,15 +288,15 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
             r.NR = request.typedNumber;
         }
         r.DATAI = request.documentDate;
-        r.SATUL = t.SATUL;
-        r.ROL = t.ROL;
+        r.SATUL = t.satul;
+        r.ROL = t.rol;
         r.GRUPA = l.GRUPA;
         r.DENUM = l.DENUM;
         r.CODCLAS = l.CODCLAS;
-        r.NUMEP = t.NUMEP;
-        r.CNP = t.CNP;
-        r.STRADA = t.STRADA;
-        r.ADRESA = t.ADRESA;
+        r.NUMEP = t.numep;
+        r.CNP = t.cnp;
+        r.STRADA = t.strada;
+        r.ADRESA = t.adresa;
         r.TIPF = t.naturalPerson() ? QStringLiteral("F") : QStringLiteral("J");
         r.PLATNUME = payer;
         r.INCANUME = request.user;
@@ -326,37 +310,7 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
         r.TOTAL = l.computedTotal();
         r.TIP = l.TIP;
         storedTotal += r.TOTAL;
-        db_.exec("INSERT INTO Chitante (IDCHIT, IDGOS, IDANUL, SERIA, NR, DATAI, SATUL, ROL, GRUPA, DENUM, CODCLAS, "
-                 "NUMEP, CNP, STRADA, ADRESA, TIPF, PLATNUME, INCANUME, LEGITIMA, RESTANTA, MAJOREST, DEPOZIT, "
-                 "CURENT, MAJOR, REDUCERE, TOTAL, TIP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {r.IDCHIT,
-                  r.IDGOS,
-                  r.IDANUL,
-                  textValue(r.SERIA),
-                  r.NR,
-                  textValue(base::FormatIsoDate(r.DATAI)),
-                  textValue(r.SATUL),
-                  textValue(r.ROL),
-                  textValue(r.GRUPA),
-                  textValue(r.DENUM),
-                  textValue(r.CODCLAS),
-                  textValue(r.NUMEP),
-                  textValue(r.CNP),
-                  textValue(r.STRADA),
-                  textValue(r.ADRESA),
-                  textValue(r.TIPF),
-                  textValue(r.PLATNUME),
-                  textValue(r.INCANUME),
-                  textValue(r.LEGITIMA),
-                  r.RESTANTA,
-                  r.MAJOREST,
-                  r.DEPOZIT,
-                  r.CURENT,
-                  r.MAJOR,
-                  r.REDUCERE,
-                  r.TOTAL,
-                  textValue(r.TIP)});
+        db_.exec(InsertReceiptSql(), ReceiptValues(r));
         result.rows.push_back(r);
         step("receipt");
     }
@@ -366,7 +320,7 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     if (log_) {
         const QString last = result.rows.back().TIP;
         const QString doc = last == QLatin1String("C") ? QStringLiteral("Chitanta") : last;
-        log_->LogAction(t.ROL,
+        log_->LogAction(t.rol,
                         QStringLiteral("Operat ") + doc + QStringLiteral(" nr.") + QString::number(result.number));
     }
     tx.commit();
@@ -404,7 +358,7 @@ PaymentPreparation PreparePayment(storage::Database& db, db::Counters& counters,
         result.message = *nothing;
         return result;
     }
-    p.payer = computed.taxpayer.NUMEP.left(kPayerWidth);
+    p.payer = computed.taxpayer.numep.left(kPayerWidth);
     result.prepared = std::move(p);
     return result;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "collections/allocation.h"
+#include "collections/receipt_rows.h"
 #include "collections/balance_store.h"
 
 #include <QDate>
@@ -56,17 +57,6 @@ struct PaymentRequest {
     QString badge;           // the user's "Legitimatia"
 };
 
-// One stored row of Chitante.dbf.
-struct StoredReceiptRow {
-    int64_t IDCHIT = 0, IDGOS = 0, IDANUL = 0;
-    QString SERIA;
-    int64_t NR = 0;
-    QDate DATAI;
-    QString SATUL, ROL, GRUPA, DENUM, CODCLAS, NUMEP, CNP, STRADA, ADRESA, TIPF, PLATNUME, INCANUME, LEGITIMA;
-    int64_t RESTANTA = 0, MAJOREST = 0, DEPOZIT = 0, CURENT = 0, MAJOR = 0, REDUCERE = 0, TOTAL = 0;
-    QString TIP;
-};
-
 enum class PaymentOutcome {
     Stored,
     Refused, // a check failed: `message` says which; nothing stored
@@ -94,9 +84,6 @@ struct PaymentResult {
     std::vector<StoredReceiptRow> rows;
 };
 
-// Column names of Chitante.dbf in its order, and a stored row as the command line prints it.
-QStringList ReceiptColumns();
-QStringList ReceiptCells(const StoredReceiptRow& row);
 
 class PaymentStore {
 public:

@@ -15,6 +15,7 @@
 #include "platform/base/text.h"
 #include "platform/storage/storage.h"
 #include "platform/interaction/interaction.h"
+#include "platform/storage/qt_values.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -25,9 +26,9 @@
 
 namespace lirma::collections {
 
-namespace {
+using storage::TextOf;
 
-QString q(const storage::Value& v) { return QString::fromStdString(v.toText()).trimmed(); }
+namespace {
 
 QString PrintTitle() { return QStringLiteral("Listare chitanta"); }
 QString PrinterNotReady()
@@ -112,23 +113,23 @@ std::optional<ReceiptForm> ReadReceipt(storage::Database& db, int64_t idchit, co
     ReceiptForm f;
     const auto& first = rs.rows.front();
     auto at = [&rs](const std::vector<storage::Value>& row, const char* name) { return row[size_t(rs.column(name))]; };
-    f.TIP = q(at(first, "TIP"));
-    f.SERIA = q(at(first, "SERIA"));
+    f.TIP = TextOf(at(first, "TIP")).trimmed();
+    f.SERIA = TextOf(at(first, "SERIA")).trimmed();
     f.NR = at(first, "NR").toInt();
-    f.DATAI = base::ParseIsoDate(q(at(first, "DATAI")));
-    f.SATUL = q(at(first, "SATUL"));
-    f.ROL = q(at(first, "ROL"));
-    f.NUMEP = q(at(first, "NUMEP"));
-    f.CNP = q(at(first, "CNP"));
-    f.STRADA = q(at(first, "STRADA"));
-    f.ADRESA = q(at(first, "ADRESA"));
-    f.TIPF = q(at(first, "TIPF"));
-    f.PLATNUME = q(at(first, "PLATNUME"));
-    f.INCANUME = q(at(first, "INCANUME"));
-    f.LEGITIMA = q(at(first, "LEGITIMA"));
+    f.DATAI = base::ParseIsoDate(TextOf(at(first, "DATAI")).trimmed());
+    f.SATUL = TextOf(at(first, "SATUL")).trimmed();
+    f.ROL = TextOf(at(first, "ROL")).trimmed();
+    f.NUMEP = TextOf(at(first, "NUMEP")).trimmed();
+    f.CNP = TextOf(at(first, "CNP")).trimmed();
+    f.STRADA = TextOf(at(first, "STRADA")).trimmed();
+    f.ADRESA = TextOf(at(first, "ADRESA")).trimmed();
+    f.TIPF = TextOf(at(first, "TIPF")).trimmed();
+    f.PLATNUME = TextOf(at(first, "PLATNUME")).trimmed();
+    f.INCANUME = TextOf(at(first, "INCANUME")).trimmed();
+    f.LEGITIMA = TextOf(at(first, "LEGITIMA")).trimmed();
     // Rows that differ in a header column (an edited row) still belong to one printed line per group.
     for (const auto& row : rs.rows) {
-        ReceiptFormLine line{q(at(row, "GRUPA")), q(at(row, "DENUM")), q(at(row, "CODCLAS"))};
+        ReceiptFormLine line{TextOf(at(row, "GRUPA")).trimmed(), TextOf(at(row, "DENUM")).trimmed(), TextOf(at(row, "CODCLAS")).trimmed()};
         ReceiptFormLine* target = nullptr;
         for (auto& l : f.lines)
             if (l.GRUPA == line.GRUPA && l.DENUM == line.DENUM && l.CODCLAS == line.CODCLAS)

@@ -4,6 +4,7 @@
 #include "db/catalog.h"
 #include "platform/base/edition.h"
 #include "platform/interaction/interaction.h"
+#include "platform/storage/qt_values.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 
 namespace lirma::core {
 
+using storage::TextOf;
+
 namespace {
 
 namespace keys = db::keys;
@@ -22,8 +25,6 @@ using storage::Params;
 using storage::StorageError;
 
 QString yearQualifier() { return QString::number(base::edition::FiscalYear); }
-
-QString text(const storage::Value& v) { return QString::fromStdString(v.toText()); }
 
 // The shortest decimal text of a number; nullopt for text that is no number.
 std::optional<QString> decimalText(const QString& value)
@@ -70,9 +71,9 @@ QHash<QString, QString> ReadIniValues(storage::Database& db, const QString& tabl
     const storage::ResultSet rs = db.query(sql, {kIniOwners[0], kIniOwners[1], kIniOwners[2]});
     // FORM4 < FR12 < FRCOMB: the later owner overrides the earlier one.
     for (const auto& row : rs.rows) {
-        const QString name = text(row[1]).trimmed();
+        const QString name = TextOf(row[1]).trimmed();
         if (!name.isEmpty())
-            values.insert(name.toUpper(), text(row[2]));
+            values.insert(name.toUpper(), TextOf(row[2]));
     }
     return values;
 }
@@ -283,8 +284,8 @@ void AdminSettings::writeIni()
     const storage::ResultSet rs = db_.query("SELECT FORMA, NUME FROM " + t + " WHERE FORMA IN (?, ?, ?)",
                                             {kIniOwners[0], kIniOwners[1], kIniOwners[2]});
     for (const auto& row : rs.rows) {
-        const QString name = text(row[1]);
-        QStringList& list = spelled[text(row[0])][name.trimmed().toUpper()];
+        const QString name = TextOf(row[1]);
+        QStringList& list = spelled[TextOf(row[0])][name.trimmed().toUpper()];
         if (!list.contains(name))
             list.push_back(name);
     }

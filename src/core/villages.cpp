@@ -3,12 +3,11 @@
 #include "core/admin_texts.h"
 #include "db/catalog.h"
 #include "platform/base/text.h"
+#include "platform/storage/qt_values.h"
 
 namespace lirma::core {
 
-namespace {
-QString text(const storage::Value& v) { return QString::fromStdString(v.toText()); }
-} // namespace
+using storage::TextOf;
 
 Villages::Villages(storage::Database& db, db::Counters& counters) : db_(db), counters_(counters) {}
 
@@ -21,7 +20,7 @@ std::vector<Village> Villages::List()
         return list;
     const storage::ResultSet rs = db_.query("SELECT ID, LOCALIT, ZONA, RANG FROM " + table() + " ORDER BY LOCALIT, ID");
     for (const auto& row : rs.rows)
-        list.push_back({row[0].toInt(), text(row[1]), text(row[2]), text(row[3])});
+        list.push_back({row[0].toInt(), TextOf(row[1]), TextOf(row[2]), TextOf(row[3])});
     return list;
 }
 

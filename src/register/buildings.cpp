@@ -8,10 +8,15 @@
 #include "platform/base/edition.h"
 #include "platform/base/text.h"
 #include "register/buildings_texts.h"
+#include "platform/storage/qt_values.h"
 
 #include <algorithm>
 
 namespace lirma::reg {
+
+using storage::TextOf;
+using storage::DateOf;
+using storage::DateValue;
 
 using base::Decimal;
 using storage::Params;
@@ -30,17 +35,6 @@ constexpr const char* kRowColumns[] = {"IDGOS",    "IDCLAD",   "IDMANUAL",   "MI
                                        "DATAIN",   "OBSIN",    "DATAVANZ",   "DATAOUT", "OBSOUT",    "ADRESA"};
 
 QString yesNo(bool yes) { return yes ? QStringLiteral("DA") : QStringLiteral("NU"); }
-
-Value dateValue(const QDate& d)
-{
-    if (!d.isValid())
-        return nullptr;
-    return base::FormatIsoDate(d).toStdString();
-}
-
-QString textOf(const Value& v) { return QString::fromStdString(v.toText()).trimmed(); }
-
-QDate dateOf(const Value& v) { return v.isNull() ? QDate() : base::ParseIsoDate(textOf(v)); }
 
 // Digits after the decimal point, trailing zeros not counted ("2.50" has 1).
 int typedDecimals(const QString& t)
@@ -397,7 +391,7 @@ Params Buildings::rowParams(const BuildingRow& r) const
             str(r.MIXTA),
             str(r.TIPC),
             str(r.ACTAGR),
-            dateValue(r.DATAEVAL),
+            DateValue(r.DATAEVAL),
             dec(r.VALOAREN),
             r.DESTINATIE,
             str(r.APT8),
@@ -408,11 +402,11 @@ Params Buildings::rowParams(const BuildingRow& r) const
             r.CODMAT,
             str(r.CUUTIL),
             dec(r.VALOAREJR),
-            dateValue(r.DATADOB),
-            dateValue(r.DATAIN),
+            DateValue(r.DATADOB),
+            DateValue(r.DATAIN),
             str(r.OBSIN),
-            dateValue(r.DATAVANZ),
-            dateValue(r.DATAOUT),
+            DateValue(r.DATAVANZ),
+            DateValue(r.DATAOUT),
             str(r.OBSOUT),
             str(r.ADRESA)};
 }
@@ -477,7 +471,7 @@ Buildings::Outcome Buildings::Sell(int64_t idgos, int64_t idclad, const QDate& s
     Transaction tx(db_);
     const int64_t changed =
         db_.exec("UPDATE Pag2 SET DATAVANZ = ?, DATAOUT = ?, OBSOUT = ? WHERE IDGOS = ? AND IDCLAD = ?",
-                 {dateValue(saleDate), dateValue(today()), remark(remarkText).toStdString(), idgos, idclad});
+                 {DateValue(saleDate), DateValue(today()), remark(remarkText).toStdString(), idgos, idclad});
     if (changed == 0)
         return Outcome::Missing;
     tx.commit();
@@ -490,23 +484,23 @@ std::vector<PurchaseCandidate> Buildings::PurchaseCandidates()
         db_.query("SELECT g.TIP, g.SATUL, g.ROL, g.NUMEP, g.STRADA, p.IDGOS, p.IDCLAD, p.TIPC, p.ADRESA, p.DATAVANZ, "
                   "p.DATAOUT, p.OBSOUT FROM Pag2 p JOIN Gospodar g ON g.IDGOS = p.IDGOS WHERE p.DATAOUT >= ? "
                   "ORDER BY g.NUMEP, p.IDGOS, p.IDCLAD",
-                  {dateValue(QDate(kFiscalYear, 1, 1))});
+                  {DateValue(QDate(kFiscalYear, 1, 1))});
     std::vector<PurchaseCandidate> out;
     out.reserve(rs.size());
     for (const auto& v : rs.rows) {
         PurchaseCandidate c;
-        c.tip = textOf(v[0]);
-        c.satul = textOf(v[1]);
-        c.rol = textOf(v[2]);
-        c.numep = textOf(v[3]);
-        c.strada = textOf(v[4]);
+        c.tip = TextOf(v[0]).trimmed();
+        c.satul = TextOf(v[1]).trimmed();
+        c.rol = TextOf(v[2]).trimmed();
+        c.numep = TextOf(v[3]).trimmed();
+        c.strada = TextOf(v[4]).trimmed();
         c.idgos = v[5].toInt();
         c.idclad = v[6].toInt();
-        c.tipc = textOf(v[7]);
-        c.adresa = textOf(v[8]);
-        c.dataVanz = dateOf(v[9]);
-        c.dataOut = dateOf(v[10]);
-        c.obsOut = textOf(v[11]);
+        c.tipc = TextOf(v[7]).trimmed();
+        c.adresa = TextOf(v[8]).trimmed();
+        c.dataVanz = DateOf(v[9]);
+        c.dataOut = DateOf(v[10]);
+        c.obsOut = TextOf(v[11]).trimmed();
         out.push_back(std::move(c));
     }
     return out;
@@ -546,7 +540,7 @@ Buildings::Outcome Buildings::Purchase(int64_t buyer, int64_t sellerIdgos, int64
         else if (name == QLatin1String("OBSIN"))
             params.push_back(sellerValue("OBSOUT"));
         else if (name == QLatin1String("DATAVANZ") || name == QLatin1String("DATAOUT"))
-            params.push_back(dateValue(NoDate()));
+            params.push_back(DateValue(NoDate()));
         else if (name == QLatin1String("OBSOUT"))
             params.emplace_back("");
         else {

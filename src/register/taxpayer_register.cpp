@@ -7,20 +7,21 @@
 #include "register/asset_pages.h"
 #include "register/personal_code.h"
 #include "register/register_texts.h"
+#include "platform/storage/qt_values.h"
 
 #include <algorithm>
 #include <set>
 
 namespace lirma::reg {
 
+using storage::TextOf;
+using storage::TextValue;
+
 using storage::Params;
 using storage::Transaction;
 using storage::Value;
 
 namespace {
-
-QString textOf(const Value& v) { return QString::fromStdString(v.toText()); }
-Value bind(const QString& s) { return Value(s.toStdString()); }
 
 bool allDigits(const QString& s)
 {
@@ -116,7 +117,7 @@ QStringList distinctColumn(storage::Database& db, const char* sql)
 {
     QStringList out;
     for (const auto& row : db.query(sql).rows) {
-        const QString v = textOf(row[0]);
+        const QString v = TextOf(row[0]);
         if (!base::TrimText(v).isEmpty())
             out.push_back(v);
     }
@@ -164,62 +165,22 @@ TaxpayerRegister::TaxpayerRegister(storage::Database& db, db::Counters& counters
 
 namespace {
 
-// The grid's columns, in the order readTaxpayer reads them.
-constexpr const char* kListColumns = "IDGOS, SATUL, ROL, NUMEP, CNP, STRADA, ADRESA, NRPERS, TIP, SCCLAD, SCCC, SCTI, "
-                                     "SCAUTO, SCTE";
-constexpr const char* kDetailColumns = ", MOST, OBS, OBS2, NOTAX, INDOP";
-
-Taxpayer readTaxpayer(const std::vector<Value>& r)
-{
-    Taxpayer t;
-    t.idgos = r[0].toInt();
-    t.satul = textOf(r[1]);
-    t.rol = textOf(r[2]);
-    t.numep = textOf(r[3]);
-    t.cnp = textOf(r[4]);
-    t.strada = textOf(r[5]);
-    t.adresa = textOf(r[6]);
-    t.nrpers = r[7].toInt();
-    t.tip = textOf(r[8]);
-    t.scclad = r[9].toInt();
-    t.sccc = r[10].toInt();
-    t.scti = r[11].toInt();
-    t.scauto = r[12].toInt();
-    t.scte = r[13].toInt();
-    if (r.size() > 14) {
-        t.most = textOf(r[14]);
-        t.obs = textOf(r[15]);
-        t.obs2 = textOf(r[16]);
-        t.notax = textOf(r[17]);
-        t.indop = textOf(r[18]);
-        t.detailed = true;
-    }
-    return t;
-}
-
 } // namespace
 
 void TaxpayerRegister::Reload()
 {
     // The long texts are read per taxpayer (Fetch): the list of a large register reads faster without them.
-    const storage::ResultSet rs = db_.query(std::string("SELECT ") + kListColumns + " FROM Gospodar");
+    const storage::ResultSet rs = db_.query(std::string("SELECT ") + kTaxpayerListColumns + " FROM Gospodar");
     std::vector<Taxpayer> rows;
     rows.reserve(rs.rows.size());
     for (const auto& r : rs.rows)
-        rows.push_back(readTaxpayer(r));
+        rows.push_back(TaxpayerFromRow(r));
     all_ = std::move(rows);
     loaded_ = true;
     applyOrder();
 }
 
-std::optional<Taxpayer> TaxpayerRegister::Fetch(int64_t idgos)
-{
-    const storage::ResultSet rs =
-        db_.query(std::string("SELECT ") + kListColumns + kDetailColumns + " FROM Gospodar WHERE IDGOS = ?", {idgos});
-    if (rs.empty())
-        return std::nullopt;
-    return readTaxpayer(rs.rows[0]);
-}
+std::optional<Taxpayer> TaxpayerRegister::Fetch(int64_t idgos) { return ReadTaxpayer(db_, idgos); }
 
 void TaxpayerRegister::SetFilter(const QString& village, const QString& role, const QString& name)
 {
@@ -293,7 +254,7 @@ QString TaxpayerRegister::SuggestRole()
 {
     qlonglong best = 0;
     for (const auto& row : db_.query("SELECT ROL FROM Gospodar").rows) {
-        const QString rol = base::TrimText(textOf(row[0]));
+        const QString rol = base::TrimText(TextOf(row[0]));
         // Only role numbers made of digits take part; 18 digits always fit.
         if (allDigits(rol) && rol.size() <= 18)
             best = std::max(best, rol.toLongLong());
@@ -333,7 +294,7 @@ bool TaxpayerRegister::Validate(TaxpayerInput& in, std::optional<int64_t> edited
 
     const int64_t except = editedId.value_or(-1);
     const int64_t sameRole =
-        db_.scalar("SELECT COUNT(*) FROM Gospodar WHERE ROL = ? AND IDGOS <> ?", {bind(StoredForm(in.role)), except})
+        db_.scalar("SELECT COUNT(*) FROM Gospodar WHERE ROL = ? AND IDGOS <> ?", {TextValue(StoredForm(in.role)), except})
             .toInt();
     if (sameRole > 0 && ui::ShowMessage(text::DuplicateRoleTitle(), text::DuplicateRoleText(), ui::BtnDa | ui::BtnNu,
                                         ui::KindAtentie) != ui::ReplyDa) {
@@ -343,10 +304,10 @@ bool TaxpayerRegister::Validate(TaxpayerInput& in, std::optional<int64_t> edited
     }
     if (!in.code.isEmpty()) {
         const storage::ResultSet other = db_.query(
-            "SELECT ROL, NUMEP FROM Gospodar WHERE CNP = ? AND IDGOS <> ? ORDER BY IDGOS", {bind(in.code), except});
+            "SELECT ROL, NUMEP FROM Gospodar WHERE CNP = ? AND IDGOS <> ? ORDER BY IDGOS", {TextValue(in.code), except});
         if (!other.empty() &&
             ui::ShowMessage(text::DuplicateCodeTitle(),
-                            text::DuplicateCodeText(textOf(other.rows[0][0]), textOf(other.rows[0][1])),
+                            text::DuplicateCodeText(TextOf(other.rows[0][0]), TextOf(other.rows[0][1])),
                             ui::BtnDa | ui::BtnNu, ui::KindAtentie) != ui::ReplyDa) {
             if (focus)
                 *focus = InputField::Code;
@@ -362,10 +323,10 @@ Params TaxpayerRegister::rowParams(const TaxpayerInput& in) const
 {
     const auto [obs, obs2] = SplitRemarks(in.remarks);
     const QString notax = in.noPenalty.isEmpty() ? text::Nu() : in.noPenalty;
-    return {bind(in.village), bind(in.role),       bind(in.name),    bind(in.code),    bind(in.street),
-            bind(in.address), wholeOf(in.persons), bind(in.heirs),   bind(in.type),    wholeOf(in.scclad),
-            wholeOf(in.sccc), wholeOf(in.scauto),  wholeOf(in.scti), wholeOf(in.scte), bind(obs),
-            bind(obs2),       bind(notax),         bind(in.indop)};
+    return {TextValue(in.village), TextValue(in.role),       TextValue(in.name),    TextValue(in.code),    TextValue(in.street),
+            TextValue(in.address), wholeOf(in.persons), TextValue(in.heirs),   TextValue(in.type),    wholeOf(in.scclad),
+            wholeOf(in.sccc), wholeOf(in.scauto),  wholeOf(in.scti), wholeOf(in.scte), TextValue(obs),
+            TextValue(obs2),       TextValue(notax),         TextValue(in.indop)};
 }
 
 int64_t TaxpayerRegister::Add(const TaxpayerInput& input)
@@ -396,14 +357,14 @@ void TaxpayerRegister::Modify(int64_t idgos, const TaxpayerInput& input)
              "MOST = ?, TIP = ?, SCCLAD = ?, SCCC = ?, SCAUTO = ?, SCTI = ?, SCTE = ?, OBS = ?, OBS2 = ?, "
              "NOTAX = ?, INDOP = ? WHERE IDGOS = ?",
              p);
-    const bool moved = old.empty() || textOf(old.rows[0][0]) != StoredForm(input.village) ||
-                       textOf(old.rows[0][1]) != StoredForm(input.role);
+    const bool moved = old.empty() || TextOf(old.rows[0][0]) != StoredForm(input.village) ||
+                       TextOf(old.rows[0][1]) != StoredForm(input.role);
     if (moved) {
         // The debt and balance rows carry the village and role of their own taxpayer only.
         for (const char* table : {"Datorii", "SoldCalc"}) {
             if (db_.tableExists(table))
                 db_.exec(std::string("UPDATE ") + table + " SET SATUL = ?, ROL = ? WHERE IDGOS = ?",
-                         {bind(input.village), bind(input.role), idgos});
+                         {TextValue(input.village), TextValue(input.role), idgos});
         }
     }
     tx.commit();

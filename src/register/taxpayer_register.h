@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db/counters.h"
+#include "register/taxpayer_row.h"
 #include "platform/storage/storage.h"
 #include "platform/interaction/interaction.h"
 
@@ -29,21 +30,6 @@ inline constexpr int kRemarkPartWidth = 240; // OBS and OBS2 each
 inline constexpr int kRemarksMax = 2 * kRemarkPartWidth;
 inline constexpr int kOperatorWidth = 6;
 inline constexpr int kPersonsDigits = 2;
-
-// One row of Gospodar.dbf. The list holds the columns of the grid only (heirs, remarks,
-// NOTAX and INDOP are empty there, `detailed` false); Fetch gives the whole row.
-struct Taxpayer {
-    int64_t idgos = 0;
-    QString satul, rol, numep, cnp, strada, adresa, most;
-    int64_t nrpers = 0;
-    QString tip;
-    int64_t scclad = 0, sccc = 0, scti = 0, scauto = 0, scte = 0;
-    QString obs, obs2, notax, indop;
-    bool detailed = false;
-
-    // OBS followed by OBS2, as the remark was typed.
-    QString remarks() const;
-};
 
 // The remark as stored: cleaned of extra spaces and split into 240 + 240 characters.
 std::pair<QString, QString> SplitRemarks(const QString& remarks);

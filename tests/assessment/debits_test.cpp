@@ -165,8 +165,8 @@ TEST(DebitRules, DueDateQuantitySignAndBorderou)
         {"Majorare", 150, "BD"},  {"Taxa", 150, "BS"},
     };
     for (const Sign& s : signs) {
-        const DebitRecord r = BuildDebit(debit(kBuildings, s.category, 150));
-        EXPECT_EQ(r.amount, s.amount) << s.category;
+        const DebitRow r = BuildDebit(debit(kBuildings, s.category, 150));
+        EXPECT_EQ(r.SUMAINI, s.amount) << s.category;
         EXPECT_EQ(BorderouKind(s.category), s.borderou) << s.category;
     }
 }
@@ -254,11 +254,11 @@ TEST(DebitRules, PairsOfEachPanel)
         SCOPED_TRACE(k.what);
         DebitInput in = k.in;
         ASSERT_EQ(CheckDebit(in), DebitProblem::None);
-        const DebitRecord r = BuildDebit(in);
-        EXPECT_EQ(r.item, k.item);
-        EXPECT_EQ(r.table, k.table);
-        EXPECT_EQ(r.amount, k.amount);
-        EXPECT_EQ(r.dueDate, QDate(2024, 5, 1));
+        const DebitRow r = BuildDebit(in);
+        EXPECT_EQ(r.DENUM, k.item);
+        EXPECT_EQ(r.FISIER, k.table);
+        EXPECT_EQ(r.SUMAINI, k.amount);
+        EXPECT_EQ(r.PENDATA, QDate(2024, 5, 1));
         for (size_t i = 0; i < size_t(kDebitPairs); ++i) {
             const DebitPair expected = i < k.pairs.size() ? k.pairs[i] : DebitPair{};
             EXPECT_EQ(r.pairs[i].column, expected.column) << i;
@@ -334,12 +334,12 @@ TEST_F(DebitsTest, StoredRowsReadBackIntoTheDialog)
         const int64_t id = debits().Add(owner.idgos, BuildDebit(in));
         const std::optional<DebitRow> row = debits().Find(id);
         ASSERT_TRUE(row);
-        EXPECT_EQ(row->initial, k.amount);
-        EXPECT_EQ(row->due, k.amount);
-        EXPECT_EQ(row->record.item, k.item);
-        EXPECT_EQ(row->record.table, k.table);
-        EXPECT_EQ(row->record.dueDate, QDate(2024, 5, 1));
-        EXPECT_EQ(row->record.date, QDate(2024, 3, 15));
+        EXPECT_EQ(row->SUMAINI, k.amount);
+        EXPECT_EQ(row->SUMAC, k.amount);
+        EXPECT_EQ(row->DENUM, k.item);
+        EXPECT_EQ(row->FISIER, k.table);
+        EXPECT_EQ(row->PENDATA, QDate(2024, 5, 1));
+        EXPECT_EQ(row->DINDATA, QDate(2024, 3, 15));
         const DebitInput back = InputOf(*row);
         EXPECT_EQ(back.group, in.group);
         EXPECT_EQ(back.category, in.category);
@@ -446,10 +446,10 @@ TEST_F(DebitsTest, ExplanationsWithQuotesAndTheListOfTheTaxpayer)
     const int64_t b = add(early);
     const int64_t c = add(vehicle("Cumparare", 0, 1400, 0));
     debits().Add(99, BuildDebit(debit(kBuildings, "Taxa", 10)));
-    EXPECT_EQ(debits().Find(a)->record.explanation, "Act \"aditional\" nr. 2 / 'b'");
+    EXPECT_EQ(debits().Find(a)->DOCJUS, "Act \"aditional\" nr. 2 / 'b'");
     std::vector<int64_t> ids;
     for (const DebitRow& r : debits().List(owner.idgos))
-        ids.push_back(r.iddeb);
+        ids.push_back(r.IDDEB);
     EXPECT_EQ(ids, (std::vector<int64_t>{b, a, c}));
 }
 

@@ -149,19 +149,19 @@ TEST_F(LeviesTest, ModifyMovesTheAmountsByWhatWasTyped)
         if (k.paidMeanwhileCurrent || k.paidMeanwhileArrears)
             db->exec("UPDATE Datorii SET SUMA = SUMA - ?, REST = REST - ? WHERE IDDAT = ?",
                      {k.paidMeanwhileCurrent, k.paidMeanwhileArrears, id});
-        LevyInput typed = shown.input();
+        LevyInput typed = LevyInputOf(shown);
         typed.current = k.typedCurrent;
         typed.arrears = k.typedArrears;
         typed.explanation = "Rectificare";
         typed.date = QDate(2024, 6, 1);
         ASSERT_EQ(l.Modify(shown, typed), Levies::Outcome::Done);
         const LevyRow now = *l.Find(id);
-        EXPECT_EQ(now.current, k.suma_);
-        EXPECT_EQ(now.current0, k.suma2_);
-        EXPECT_EQ(now.arrears, k.rest_);
-        EXPECT_EQ(now.arrears0, k.restini_);
-        EXPECT_EQ(now.explanation, "Rectificare");
-        EXPECT_EQ(now.date, QDate(2024, 6, 1));
+        EXPECT_EQ(now.SUMA, k.suma_);
+        EXPECT_EQ(now.SUMA2, k.suma2_);
+        EXPECT_EQ(now.REST, k.rest_);
+        EXPECT_EQ(now.RESTINI, k.restini_);
+        EXPECT_EQ(now.DOCJUS, "Rectificare");
+        EXPECT_EQ(now.DINDATA, QDate(2024, 6, 1));
     }
 }
 
@@ -172,34 +172,34 @@ TEST_F(LeviesTest, TheNameOfAPaidLevyStays)
     Levies l = levies();
     const LevyRow paid = *l.Find(801);
     ASSERT_TRUE(paid.paid());
-    LevyInput renamed = paid.input();
+    LevyInput renamed = LevyInputOf(paid);
     renamed.name = "Salubritate";
     renamed.current = 90;
     EXPECT_EQ(l.Modify(paid, renamed), Levies::Outcome::Paid);
-    EXPECT_EQ(l.Find(801)->group, "Iluminat");
-    EXPECT_EQ(l.Find(801)->current, 80);
+    EXPECT_EQ(l.Find(801)->GRUPA, "Iluminat");
+    EXPECT_EQ(l.Find(801)->SUMA, 80);
     // The same name with a new amount is allowed.
-    LevyInput amount = paid.input();
+    LevyInput amount = LevyInputOf(paid);
     amount.current = 90;
     EXPECT_EQ(l.Modify(paid, amount), Levies::Outcome::Done);
-    EXPECT_EQ(l.Find(801)->current, 90);
-    EXPECT_EQ(l.Find(801)->current0, 110);
+    EXPECT_EQ(l.Find(801)->SUMA, 90);
+    EXPECT_EQ(l.Find(801)->SUMA2, 110);
 
     const LevyRow open = *l.Find(802);
     ASSERT_FALSE(open.paid());
-    LevyInput moved = open.input();
+    LevyInput moved = LevyInputOf(open);
     moved.name = "Salubritate";
     EXPECT_EQ(l.Modify(open, moved), Levies::Outcome::Done);
-    EXPECT_EQ(l.Find(802)->group, "Salubritate");
-    EXPECT_EQ(l.Find(802)->item, "Salubritate");
+    EXPECT_EQ(l.Find(802)->GRUPA, "Salubritate");
+    EXPECT_EQ(l.Find(802)->DENUM, "Salubritate");
 
     // Paid between showing and storing: the name is refused all the same.
     const LevyRow shown = *l.Find(802);
     db->exec("UPDATE Datorii SET SUMA = 40 WHERE IDDAT = 802");
-    LevyInput late = shown.input();
+    LevyInput late = LevyInputOf(shown);
     late.name = "PSI";
     EXPECT_EQ(l.Modify(shown, late), Levies::Outcome::Paid);
-    EXPECT_EQ(l.Find(802)->group, "Salubritate");
+    EXPECT_EQ(l.Find(802)->GRUPA, "Salubritate");
 }
 
 TEST_F(LeviesTest, DeleteOnlyAnUnpaidLevyOfTheTaxpayer)
@@ -227,7 +227,7 @@ TEST_F(LeviesTest, ListShowsTheTaxpayersManualRowsByGroupAndDate)
     const int64_t later = l.Add(owner, input("Iluminat", 10, 0, 0)); // 14.05.2024
     std::vector<int64_t> ids;
     for (const LevyRow& r : l.List(17))
-        ids.push_back(r.iddat);
+        ids.push_back(r.IDDAT);
     EXPECT_EQ(ids, (std::vector<int64_t>{822, later, 821}));
     EXPECT_FALSE(l.Find(823).has_value());
 }

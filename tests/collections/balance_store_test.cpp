@@ -80,8 +80,8 @@ TEST_F(BalanceStoreTest, CalcOmReadsTheTaxpayersRows)
 
     const auto r = CalcOm(*db, *settings, 5, QDate(2024, 3, 15), 2024);
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->taxpayer.NUMEP, "POP ION");
-    EXPECT_EQ(r->taxpayer.ROL, "12");
+    EXPECT_EQ(r->taxpayer.numep, "POP ION");
+    EXPECT_EQ(r->taxpayer.rol, "12");
     EXPECT_TRUE(r->taxpayer.naturalPerson());
     EXPECT_FALSE(r->taxpayer.noPenalties());
 

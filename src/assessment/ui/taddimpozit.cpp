@@ -316,7 +316,7 @@ void TAddImpozit::Load(const DebitRow& row, const QString& defaultZone)
 {
     Reset(defaultZone);
     setInput(InputOf(row));
-    keptDate_ = row.record.date;
+    keptDate_ = row.DINDATA;
 }
 
 void TAddImpozit::setInput(const DebitInput& in)

@@ -192,9 +192,9 @@ void TaxeAnPage::refreshLevies(int64_t select)
     if (owner_.idgos >= 0) {
         try {
             for (const LevyRow& l : levies_.List(owner_.idgos))
-                rows.push_back({l.iddat,
-                                {l.item, base::FormatDate(l.date), number(l.number), l.explanation, number(l.current),
-                                 number(l.arrears), number(l.reduction)}});
+                rows.push_back({l.IDDAT,
+                                {l.DENUM, base::FormatDate(l.DINDATA), number(l.NR), l.DOCJUS, number(l.SUMA),
+                                 number(l.REST), number(l.REDUC)}});
         } catch (const std::exception& e) {
             rows.clear();
             showError(yeartext::YearPageCaption(), e);
@@ -214,9 +214,9 @@ void TaxeAnPage::refreshDebits(int64_t select)
     if (owner_.idgos >= 0) {
         try {
             for (const DebitRow& d : debits_.List(owner_.idgos))
-                rows.push_back({d.iddeb,
-                                {number(d.record.number), base::FormatDate(d.record.date), d.record.group,
-                                 d.record.category, number(d.initial), d.record.explanation}});
+                rows.push_back({d.IDDEB,
+                                {number(d.NR), base::FormatDate(d.DINDATA), d.GRUPA,
+                                 d.CATEG, number(d.SUMAINI), d.DOCJUS}});
         } catch (const std::exception& e) {
             rows.clear();
             showError(yeartext::YearPageCaption(), e);
@@ -357,7 +357,7 @@ void TaxeAnPage::DelDebClick()
             refreshDebits();
             return;
         }
-        if (row->initial > 0 && row->collected()) {
+        if (row->SUMAINI > 0 && row->collected()) {
             ui::ShowMessage(yeartext::DeleteDebitTitle(), yeartext::CollectedDebitDelete(), ui::BtnOk, ui::KindEroare);
             return;
         }

@@ -144,16 +144,16 @@ void TFTaxe::Reset()
 void TFTaxe::Load(const LevyRow& row)
 {
     Reset();
-    extraName_ = row.group;
-    fillNames(row.group);
-    keptDate_ = row.date;
-    if (row.date.isValid())
-        date_->setDate(row.date);
-    nr_->setText(QString::number(row.number));
-    docjus_->setText(row.explanation);
-    suma_->setText(QString::number(row.current));
-    rest_->setText(QString::number(row.arrears));
-    reduc_->setText(QString::number(row.reduction));
+    extraName_ = row.GRUPA;
+    fillNames(row.GRUPA);
+    keptDate_ = row.DINDATA;
+    if (row.DINDATA.isValid())
+        date_->setDate(row.DINDATA);
+    nr_->setText(QString::number(row.NR));
+    docjus_->setText(row.DOCJUS);
+    suma_->setText(QString::number(row.SUMA));
+    rest_->setText(QString::number(row.REST));
+    reduc_->setText(QString::number(row.REDUC));
 }
 
 bool TFTaxe::ShowDialog(const QString& title)

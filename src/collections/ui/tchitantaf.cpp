@@ -304,12 +304,12 @@ void TChitantaF::Load(ConfirmationInput input)
     const Taxpayer& t = input_.taxpayer;
     total_->setText(QString::number(input_.allocation.value));
     linesWarning_->setText(TooManyLinesWarning(PrintedLineCount(input_.lines)));
-    holder_->setText(t.NUMEP);
-    village_->setText(t.SATUL);
-    rol_->setText(t.ROL);
-    cnp_->setText(t.CNP);
-    street_->setText(t.STRADA);
-    address_->setText(t.ADRESA);
+    holder_->setText(t.numep);
+    village_->setText(t.satul);
+    rol_->setText(t.rol);
+    cnp_->setText(t.cnp);
+    street_->setText(t.strada);
+    address_->setText(t.adresa);
     payer_->setText(input_.payer);
     date_->setDate(input_.date);
 

@@ -334,23 +334,23 @@ void TGospodarieF::reject() { QDialog::reject(); }
 void TGospodarieF::showTaxpayer()
 {
     const Taxpayer t = taxpayer_.value_or(Taxpayer{});
-    name_->setText(t.NUMEP);
-    rol_->setText(t.ROL);
-    satul_->setText(village_.isEmpty() ? t.SATUL : village_);
-    cnp_->setText(t.CNP);
-    tip_->setText(t.TIP);
-    adresa_->setText(t.ADRESA);
-    strada_->setText(t.STRADA);
-    indop_->setText(t.INDOP);
-    nrpers_->setText(QString::number(t.NRPERS));
-    most_->setText(t.MOST);
-    remarks_->setText((t.OBS + QLatin1Char(' ') + t.OBS2).trimmed());
-    scClad_->setText(QString::number(t.SCCLAD));
-    scCC_->setText(QString::number(t.SCCC));
-    scAuto_->setText(QString::number(t.SCAUTO));
-    scTI_->setText(QString::number(t.SCTI));
-    scTE_->setText(QString::number(t.SCTE));
-    noPenalty_->setText(t.NOTAX);
+    name_->setText(t.numep);
+    rol_->setText(t.rol);
+    satul_->setText(village_.isEmpty() ? t.satul : village_);
+    cnp_->setText(t.cnp);
+    tip_->setText(t.tip);
+    adresa_->setText(t.adresa);
+    strada_->setText(t.strada);
+    indop_->setText(t.indop);
+    nrpers_->setText(QString::number(t.nrpers));
+    most_->setText(t.most);
+    remarks_->setText((t.obs + QLatin1Char(' ') + t.obs2).trimmed());
+    scClad_->setText(QString::number(t.scclad));
+    scCC_->setText(QString::number(t.sccc));
+    scAuto_->setText(QString::number(t.scauto));
+    scTI_->setText(QString::number(t.scti));
+    scTE_->setText(QString::number(t.scte));
+    noPenalty_->setText(t.notax);
     const bool shown = settings_.isOn(db::keys::FARAMAJORARI);
     noPenaltyCaption_->setVisible(shown);
     noPenalty_->setVisible(shown);
@@ -495,7 +495,7 @@ void TGospodarieF::AdaugaTaxaClick()
         return;
     try {
         assessment::Levies levies(db_, counters_);
-        const assessment::LevyOwner owner{taxpayer_->IDGOS, taxpayer_->SATUL, taxpayer_->ROL};
+        const assessment::LevyOwner owner{taxpayer_->idgos, taxpayer_->satul, taxpayer_->rol};
         const int64_t id =
             assessment::AddLevyWithDialog(levies, owner, assessment::Levies::Percent::FromAmounts,
                                           [this] { return assessment::ShowClassificationCodes(db_, counters_); });
