@@ -22,7 +22,13 @@ QString valueOrOne(const QString& v)
 
 } // namespace
 
-Counters::Counters(QString settingsFile) : file_(std::move(settingsFile)) {}
+Counters::Counters(QString settingsFile) : file_(std::move(settingsFile))
+{
+    // A number is drawn inside the transaction that stores it, whose commit syncs the file
+    // system's journal and the rename with it; what a power cut could still undo is raised again
+    // from the tables at the next start. The file itself is always whole.
+    file_.setFolderSync(false);
+}
 
 QString Counters::NextId(const QString& section, const QString& key) { return NextIds(section, key, 1); }
 

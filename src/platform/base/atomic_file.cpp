@@ -238,7 +238,7 @@ ReplaceResult ReplaceFile(const std::filesystem::path& target, const std::functi
                 // No hard links on this file system (some network shares).
                 if (::rename(temp.c_str(), target.c_str()) == 0) {
                     tempExists = false;
-                    if (options.sync)
+                    if (options.sync && options.syncFolder)
                         syncFolderOf(target);
                     return {};
                 }
@@ -256,7 +256,7 @@ ReplaceResult ReplaceFile(const std::filesystem::path& target, const std::functi
         return failure(e);
     }
     tempExists = false;
-    if (options.sync)
+    if (options.sync && options.syncFolder)
         syncFolderOf(target);
     return {};
 }

@@ -39,6 +39,11 @@ struct ReplaceOptions {
     int mode = -1;
     // false: no waiting for the disk (a folder thrown away when the run is interrupted).
     bool sync = true;
+    // false: the folder is not synced after the rename. The file is whole either way; only the
+    // rename may be undone by a power cut before the file system's next commit. For files whose
+    // writer commits a transaction right after (the counters drawn for it), which syncs the
+    // journal holding the rename with it.
+    bool syncFolder = true;
     // Called before each write, the sync and the rename (the storage's crash tests kill the
     // process there).
     std::function<void(ReplaceStep)> step;

@@ -164,9 +164,12 @@ bool CopyFileReplacing(const QString& source, const QString& destination, QStrin
     return r ? true : fail(QString::fromStdString(r.reason));
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error, bool syncFolder)
 {
-    const ReplaceResult r = ReplaceFile(toPath(path), std::string_view(bytes.constData(), size_t(bytes.size())));
+    ReplaceOptions options;
+    options.syncFolder = syncFolder;
+    const ReplaceResult r =
+        ReplaceFile(toPath(path), std::string_view(bytes.constData(), size_t(bytes.size())), options);
     if (!r && error)
         *error = QString::fromStdString(r.reason);
     return bool(r);

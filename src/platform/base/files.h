@@ -52,7 +52,7 @@ bool CopyFileReplacing(const QString& source, const QString& destination, QStrin
 // Writes `bytes` over `path` (or creates it) through ReplaceFile: false on any
 // failure, the old file then untouched and `error` (when given) saying why
 // ("spatiu insuficient pe disc", ...).
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr, bool syncFolder = true);
 
 // Deletes a folder with its content. Refuses (false, nothing deleted) any path
 // that is relative, is not strictly inside the program folder, or leads

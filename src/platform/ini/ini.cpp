@@ -340,7 +340,7 @@ bool IniFile::writeVerified(const QByteArray& bytes)
     // Written, synced and read back before it replaces the old file: a full disk leaves the
     // old file as it was.
     QString why;
-    if (!base::WriteFileAtomically(path_, bytes, &why)) {
+    if (!base::WriteFileAtomically(path_, bytes, &why, folderSync_)) {
         error_ = msgCannotWrite(path_, why);
         return false;
     }

@@ -74,6 +74,8 @@ public:
     // How long update() waits for the lock another process holds (base::kDefaultLockWait).
     void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
     std::chrono::milliseconds lockWait() const { return lockWait_; }
+    // false: the folder is not synced after a write (base::ReplaceOptions::syncFolder).
+    void setFolderSync(bool on) { folderSync_ = on; }
 
     // One read. A missing, unreadable or damaged file, or a missing key, gives defaultValue.
     QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
@@ -104,6 +106,7 @@ private:
 
     QString path_;
     std::chrono::milliseconds lockWait_ = base::kDefaultLockWait;
+    bool folderSync_ = true;
     mutable QString error_;
 };
 
