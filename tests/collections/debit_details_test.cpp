@@ -83,13 +83,13 @@ protected:
 // Din data | Grupa | Denumirea | Explicatii | Nr. | Curent | Ramas. | Cant. | U.M.
 // Ordered by GRUPA, DENUM, DINDATA: "*** Lista Ramasite" sorts before the names.
 const QStringList kExpected = {
+    "01.03.2024|Iluminat|Iluminat|HCL 5|17|50|0|15000.5000|mp",
     "31.12.2023|Impozit pe cladiri|*** Lista Ramasite||0|0|80|1.0000|-",
     "04.04.2024|Impozit pe cladiri|Casa|BD|3|200|0|0.0000|buc",
     "01.04.2024|Impozit pe teren extravilan|Arabil|BD|3|90|0|1.2500|ha",
     "31.12.2023|Impozit pe teren intravilan|*** Lista Ramasite||0|0|-35|1.0000|-",
     "03.04.2024|Impozit pe teren intravilan|Arabil|BD|3|12|0|0.5000|ha",
     "02.04.2024|Impozit pe teren intravilan|Curti cu constructii|BD|3|40|0|300.0000|buc",
-    "01.03.2024|Iluminat|Iluminat|HCL 5|17|50|0|15000.5000|mp",
     "01.02.2024|Salubritate|Salubritate|HCL 5|17|120|30|1.0000|buc",
 };
 
@@ -97,7 +97,7 @@ const QStringList kExpected = {
 
 TEST_F(DebitDetailsTest, EveryCategoryWithItsUnit)
 {
-    EXPECT_EQ(cells(DebitDetails(*db, 5, 2024)), kExpected);
+    EXPECT_EQ(cells(DebitDetails(*db, 5, 2024)).join("\n").toStdString(), kExpected.join("\n").toStdString());
     // The other taxpayer sees only his own.
     EXPECT_EQ(DebitDetails(*db, 6, 2024).size(), 2u);
 }

@@ -16,6 +16,18 @@ using namespace lirma::collections;
 
 namespace {
 
+// A valid personal code: 2 800101 40 001 and its check digit.
+QString ValidCnp()
+{
+    const QString body = QStringLiteral("280010140001");
+    static const int key[12] = {2, 7, 9, 1, 4, 6, 3, 5, 8, 2, 7, 9};
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += body[i].digitValue() * key[i];
+    return body + QString::number(sum % 11 == 10 ? 1 : sum % 11);
+}
+
+
 class PaymentWithoutDebitTest : public test::CollectionsFixture {
 protected:
     void SetUp() override
@@ -37,7 +49,7 @@ protected:
         r.kind = kind;
         r.date = QDate(2024, 4, 10);
         r.holder = QStringLiteral("  POP   MARIA ");
-        r.code = QStringLiteral("2800101400010");
+        r.code = ValidCnp();
         r.street = QStringLiteral("LUNGA");
         r.address = QStringLiteral("nr. 3");
         r.payer = QStringLiteral("POP ION");
@@ -55,17 +67,6 @@ protected:
     int64_t receiptRows() { return db->scalar("SELECT COUNT(*) FROM Chitante").toInt(); }
     QString counter(const char* section, const char* key) { return counters->PeekId(section, key); }
 };
-
-QString ValidCnp()
-{
-    // 2 800101 40 001 + check digit.
-    const QString body = QStringLiteral("280010140001");
-    static const int key[12] = {2, 7, 9, 1, 4, 6, 3, 5, 8, 2, 7, 9};
-    int sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += body[i].digitValue() * key[i];
-    return body + QString::number(sum % 11 == 10 ? 1 : sum % 11);
-}
 
 } // namespace
 
@@ -120,10 +121,10 @@ TEST_F(PaymentWithoutDebitTest, EachKindStoresItsLinesWithItsNumberRule)
         ASSERT_EQ(stored.size(), 2u);
         const std::vector<std::vector<std::string>> expected = {
             {"-1", "-1", c.series, std::to_string(c.number), "2024-04-10", "", "", "Salubritate", "certificat",
-             "07024", "POP MARIA", "2800101400010", "LUNGA", "nr. 3", "F", "POP ION", "ANA", "L-17", "0", "0", "0",
+             "07024", "POP MARIA", ValidCnp().toStdString(), "LUNGA", "nr. 3", "F", "POP ION", "ANA", "L-17", "0", "0", "0",
              "15", "0", "0", "15", c.type},
             {"-1", "-1", c.series, std::to_string(c.number), "2024-04-10", "", "", "Taxa copii", "", "360250",
-             "POP MARIA", "2800101400010", "LUNGA", "nr. 3", "F", "POP ION", "ANA", "L-17", "0", "0", "0", "30", "0",
+             "POP MARIA", ValidCnp().toStdString(), "LUNGA", "nr. 3", "F", "POP ION", "ANA", "L-17", "0", "0", "0", "30", "0",
              "0", "30", c.type}};
         for (size_t i = 0; i < 2; ++i) {
             std::vector<std::string> got;
@@ -151,7 +152,7 @@ TEST_F(PaymentWithoutDebitTest, TheChecksStoreNothingAndDrawNothing)
         {"nine lines", [](auto& r) { r.lines.resize(9, {QStringLiteral("Salubritate"), {}, 1}); }, RefusedEntry::None,
          "8 linii"},
         {"blank holder", [](auto& r) { r.holder = "   "; }, RefusedEntry::Holder, "Nu ati specificat Titularul!"},
-        {"wrong code", [](auto& r) { r.code = "2800101400011"; }, RefusedEntry::Code, "C.N.P. incorect!"},
+        {"wrong code", [](auto& r) { r.code = ValidCnp().left(12) + QString::number((ValidCnp().right(1).toInt() + 1) % 10); }, RefusedEntry::Code, "C.N.P. incorect!"},
         {"blank payer", [](auto& r) { r.payer = " "; }, RefusedEntry::Payer, "Lipseste numele platitorului!"},
         {"line without amount", [](auto& r) { r.lines[1].amount = 0; }, RefusedEntry::Line, "Nu ati trecut suma!"},
         {"account without code", [](auto& r) { r.lines[0].GRUPA = "Paza"; }, RefusedEntry::Line, "Nu aveti Contul"},

@@ -7,6 +7,8 @@
 
 #include "core/current_user.h"
 #include "core/session.h"
+#include "db/setting_keys.h"
+#include "db/settings.h"
 #include "platform/ui/scripted_interaction.h"
 
 #include "collections_fixture.h"
@@ -34,6 +36,8 @@ protected:
         ASSERT_TRUE(settings->WriteSetting("SERVER", "OP", "40"));
         db->exec("INSERT INTO CodCL (IDCOD, GRUPA, CODCLF, CODCLJ, TIP) VALUES (9, 'Taxa copii', '360250', '360251', "
                  "'T')");
+        // The yearly groups are not offered for a payment without debit.
+        db->exec("UPDATE CODCL SET TIP = 'I' WHERE GRUPA LIKE 'Impozit%'");
         log.reset();
         db.reset();
         session = std::make_unique<core::Session>(folders, true);
@@ -238,4 +242,39 @@ TEST_F(FaraDebitWindowTest, Screen)
         EXPECT_TRUE(window->grab().save(QDir(dir).filePath("tffaradebit.png")));
     }
     EXPECT_EQ(window->Grid()->model()->rowCount(), 2);
+}
+
+TEST_F(FaraDebitWindowTest, CollectionsWindowOffersDetailsAndPaymentWithoutDebit)
+{
+    session->database().exec(
+        "INSERT INTO Gospodar (IDGOS, SATUL, ROL, NUMEP, CNP, STRADA, ADRESA, TIP, SCCLAD, NOTAX, NRPERS) "
+        "VALUES (5, 'SAT', '12', 'AGROMEC SRL', '18547290', 'GARII', 'nr. 1', 'JURIDICA', 0, 'NU', 0)");
+    TGospodarieF collections(session->database(), session->settings(), session->counters(), session->admin(),
+                             folders, &session->log(), nullptr, 2024);
+    QStringList details;
+    QStringList holder;
+    collections.showDebitDetails = [&](const QString& name, int64_t idgos) {
+        details << name << QString::number(idgos);
+        EXPECT_FALSE(collections.DetaliiButton()->isEnabled()); // one details window at a time
+    };
+    collections.payWithoutDebit = [&](const QString& name, const QString& code, bool natural, const QString& street,
+                                      const QString& address) {
+        holder << name << code << (natural ? "F" : "J") << street << address;
+    };
+    collections.Prepare(5);
+    EXPECT_TRUE(collections.DetaliiButton()->isVisibleTo(&collections));
+    EXPECT_EQ(collections.DetaliiButton()->text(), "&Detalii debite");
+    ASSERT_TRUE(collections.FaraDebitButton()->isEnabled());
+    collections.DetaliiButton()->click();
+    collections.FaraDebitButton()->click();
+    EXPECT_EQ(details, (QStringList{"AGROMEC SRL", "5"}));
+    EXPECT_TRUE(collections.DetaliiButton()->isEnabled());
+    EXPECT_EQ(holder, (QStringList{"AGROMEC SRL", "18547290", "J", "GARII", "nr. 1"}));
+    collections.Finish();
+
+    // A locked year: no payment without debit.
+    ASSERT_TRUE(session->settings().write(db::keys::ADMINBLOCAT, "DA", "2024"));
+    collections.Prepare(5);
+    EXPECT_FALSE(collections.FaraDebitButton()->isEnabled());
+    collections.Finish();
 }

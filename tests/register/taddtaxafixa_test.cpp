@@ -5,6 +5,7 @@
 #include "register/ui/taddtaxafixa.h"
 #include "register/ui/tgospodarii.h"
 
+#include "core/activity_log.h"
 #include "core/current_user.h"
 #include "core/session.h"
 #include "db/catalog.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -137,6 +137,7 @@ TFAddTaxaFixa::TFAddTaxaFixa(const QDate& today, const QDate& dateOfAdding, QWid
     connect(add_, &QPushButton::clicked, this, &TFAddTaxaFixa::AdaugaClick);
 
     auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
     fields->addWidget(new QLabel(vt::Taxa(), this), 0, 0);
     fields->addWidget(tax_, 0, 1, 1, 3);
     fields->addWidget(valueLabel_, 1, 0);
