@@ -154,8 +154,8 @@ IdRange Levies::AddToVillage(const VillageLevy& levy, const std::vector<VillageL
     const Value unit = bind(levy.unit);
     int64_t id = first;
     for (const VillageLevyRow& r : rows) {
-        db_.exec(sql, {id, date, village, bind(r.rol), r.idgos, name, name, r.amount, unit,
-                       r.quantity.toString(4), r.amount});
+        db_.exec(sql, {id, date, village, bind(r.rol), r.idgos, name, name, r.amount, unit, r.quantity.toString(4),
+                       r.amount});
         ++id;
     }
     tx.commit();

@@ -65,13 +65,13 @@ struct LevyRow {
 struct VillageLevyRow {
     int64_t idgos = 0;
     QString rol;
-    int64_t amount = 0;      // SUMA and SUMA2
-    base::Decimal quantity;  // CANT
+    int64_t amount = 0;     // SUMA and SUMA2
+    base::Decimal quantity; // CANT
 };
 
 // What every row of a village-wide levy shares.
 struct VillageLevy {
-    QDate date;     // DINDATA
+    QDate date;      // DINDATA
     QString village; // SATUL
     QString name;    // GRUPA and DENUM
     QString unit;    // UM: "pers", "mp" or "buc"

@@ -118,22 +118,29 @@ std::vector<DebitDetailRow> DebitDetails(storage::Database& db, int64_t idgos, i
 // room for a sign, so that no row of the permanent tables can fail the work table.
 std::vector<FieldDef> DebitDetailsLayout()
 {
-    return {FieldDef::Date("DINDATA"),        FieldDef::Char("GRUPA", 60),         FieldDef::Char("DENUM", 50),
-            FieldDef::Char("DOCJUS", 50),     FieldDef::Decimal("NR", 10, 0),      FieldDef::Decimal("SUMA2", 8, 0),
+    return {FieldDef::Date("DINDATA"),          FieldDef::Char("GRUPA", 60),      FieldDef::Char("DENUM", 50),
+            FieldDef::Char("DOCJUS", 50),       FieldDef::Decimal("NR", 10, 0),   FieldDef::Decimal("SUMA2", 8, 0),
             FieldDef::Decimal("RESTINI", 8, 0), FieldDef::Decimal("CANT", 12, 4), FieldDef::Char("UM", 8)};
 }
 
 QStringList DebitDetailsTitles()
 {
-    return {QStringLiteral("Din data"), QStringLiteral("Grupa"),  QStringLiteral("Denumirea"),
-            QStringLiteral("Explicatii"), QStringLiteral("Nr."),  QStringLiteral("Curent"),
-            QStringLiteral("Ramas."),   QStringLiteral("Cant."),  QStringLiteral("U.M.")};
+    return {QStringLiteral("Din data"),   QStringLiteral("Grupa"), QStringLiteral("Denumirea"),
+            QStringLiteral("Explicatii"), QStringLiteral("Nr."),   QStringLiteral("Curent"),
+            QStringLiteral("Ramas."),     QStringLiteral("Cant."), QStringLiteral("U.M.")};
 }
 
 QStringList DebitDetailCells(const DebitDetailRow& r)
 {
-    return {base::FormatDate(r.DINDATA), r.GRUPA, r.DENUM, r.DOCJUS, QString::number(r.NR), QString::number(r.SUMA2),
-            QString::number(r.RESTINI),  r.CANT.toQString(4), r.UM};
+    return {base::FormatDate(r.DINDATA),
+            r.GRUPA,
+            r.DENUM,
+            r.DOCJUS,
+            QString::number(r.NR),
+            QString::number(r.SUMA2),
+            QString::number(r.RESTINI),
+            r.CANT.toQString(4),
+            r.UM};
 }
 
 DebitDetailsTable::DebitDetailsTable(storage::Database& db, base::Folders folders)

@@ -467,9 +467,8 @@ PaymentResult PaymentStore::StoreWithoutDebit(const NoDebitRequest& request, int
         step("receipt");
     }
     if (log_)
-        log_->LogAction(QString(), nodebit_texts::StoredAction(receipt ? QStringLiteral("Chitanta")
-                                                                       : NoDebitKindName(request.kind),
-                                                               number));
+        log_->LogAction(QString(), nodebit_texts::StoredAction(
+                                       receipt ? QStringLiteral("Chitanta") : NoDebitKindName(request.kind), number));
     tx.commit();
     return result;
 }

@@ -48,16 +48,16 @@ struct NoDebitLine {
 // What the window shows when "&Opereaza" is pressed.
 struct NoDebitRequest {
     NoDebitKind kind = NoDebitKind::Cash;
-    QDate date;              // "din data"
-    int64_t typedNumber = 0; // "Nr.": required for a transfer; for "PLATA" 0 takes the counter's
-    QString holder;          // "Titular"
-    QString code;            // "C.N.P. / C.F.": a personal code or a fiscal code, or empty
-    QString street;          // "Strada"
-    QString address;         // "Adresa"
-    QString payer;           // "Platitor"
+    QDate date;                // "din data"
+    int64_t typedNumber = 0;   // "Nr.": required for a transfer; for "PLATA" 0 takes the counter's
+    QString holder;            // "Titular"
+    QString code;              // "C.N.P. / C.F.": a personal code or a fiscal code, or empty
+    QString street;            // "Strada"
+    QString address;           // "Adresa"
+    QString payer;             // "Platitor"
     bool naturalPerson = true; // "Tip persoana"
-    QString user;            // the cashier: his receipt book, INCANUME
-    QString badge;           // his identification, LEGITIMA
+    QString user;              // the cashier: his receipt book, INCANUME
+    QString badge;             // his identification, LEGITIMA
     std::vector<NoDebitLine> lines;
 };
 

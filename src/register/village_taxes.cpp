@@ -239,8 +239,9 @@ VillageTaxes::QuantityResult VillageTaxes::SetQuantity(const QString& village, i
     const int64_t q = quantity.trunc();
     const std::string column = "LIN" + std::to_string(position);
     storage::Transaction tx(db_);
-    result.rows = db_.exec("UPDATE Pag7 SET " + column + " = ? WHERE IDGOS IN (SELECT IDGOS FROM Gospodar WHERE SATUL = ?)",
-                           {q, village.toStdString()});
+    result.rows =
+        db_.exec("UPDATE Pag7 SET " + column + " = ? WHERE IDGOS IN (SELECT IDGOS FROM Gospodar WHERE SATUL = ?)",
+                 {q, village.toStdString()});
     tx.commit();
     if (log_)
         log_(village, village_text::QuantityAction(OtherTaxLabels().at(position - 1), QString::number(q), result.rows));

@@ -30,9 +30,9 @@ namespace lirma::reg {
 // What the dialog holds in the levy mode.
 struct VillageLevyOptions {
     QString village;
-    QString tax;           // "Taxa": a levy group of CodCL.dbf (TIP "T")
-    base::Decimal value;   // "Valoare" as typed
-    QDate date;            // "data adaugarii"
+    QString tax;             // "Taxa": a levy group of CodCL.dbf (TIP "T")
+    base::Decimal value;     // "Valoare" as typed
+    QDate date;              // "data adaugarii"
     bool withHouses = false; // "Adauga numai gospodariilor cu case"
     bool perSqm = false;     // "Valoarea este per mp constructie": only with withHouses
     bool byBirth = false;    // "Adauga numai persoanelor nascute in perioada"
@@ -49,18 +49,18 @@ struct VillageCandidate {
     int64_t idgos = 0;
     QString rol;
     QString cnp;
-    int64_t members = 0;   // NRPERS
-    QString type;          // TIP
-    int64_t buildings = 0; // NRC: buildings not sold before 1 January of the fiscal year
+    int64_t members = 0;     // NRPERS
+    QString type;            // TIP
+    int64_t buildings = 0;   // NRC: buildings not sold before 1 January of the fiscal year
     base::Decimal builtArea; // SUPRAFD: their built areas
 };
 
 // The dialog's own refusals (balloons), checked before anything is read.
 enum class VillageLevyProblem {
     None,
-    NoVillage,     // "Alegeti mai intai o localitate!" on the village filter
-    WrongPeriod,   // "Interval ales incorect!" on Varsta1
-    MembersBoth,   // "Ori cu membri ori fara membri!!" on FaraMembri
+    NoVillage,       // "Alegeti mai intai o localitate!" on the village filter
+    WrongPeriod,     // "Interval ales incorect!" on Varsta1
+    MembersBoth,     // "Ori cu membri ori fara membri!!" on FaraMembri
     DateOutsideYear, // the date of adding lies outside the fiscal year
 };
 // The dialog's part: the birth period (ending before today) and the members boxes.

@@ -18,7 +18,8 @@ protected:
         CashRegisterFixture::SetUp();
         if (HasFatalFailure())
             return;
-        db->exec("INSERT INTO CodCL (IDCOD, GRUPA, CODCLF, CODCLJ, TIP) VALUES (9, 'Salubritate', '3602', '3602', 'T')");
+        db->exec(
+            "INSERT INTO CodCL (IDCOD, GRUPA, CODCLF, CODCLJ, TIP) VALUES (9, 'Salubritate', '3602', '3602', 'T')");
     }
     void noDebit(collections::NoDebitKind kind, int64_t amount, int64_t number = 0)
     {

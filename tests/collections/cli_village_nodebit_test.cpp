@@ -52,8 +52,8 @@ protected:
 
 TEST_F(CliVillageNoDebitTest, VillageLevyPrintsItsRowsAndRespectsTheLock)
 {
-    const QStringList args = {"village-levy", "--village", "SAT",   "--group",      "Salubritate", "--value",
-                              "12.5",         "--user",    "ANA",   "--per-member", "--date",      "02.05.2024"};
+    const QStringList args = {"village-levy", "--village", "SAT", "--group",      "Salubritate", "--value",
+                              "12.5",         "--user",    "ANA", "--per-member", "--date",      "02.05.2024"};
     ASSERT_TRUE(settings->write(db::keys::ADMINBLOCAT, "DA", "2024"));
     auto [code, out, err] = run(args);
     EXPECT_EQ(code, 2);

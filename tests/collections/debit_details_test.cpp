@@ -150,13 +150,13 @@ TEST_F(DebitDetailsTest, AVillageLevyShowsInTheCollectionsAndItsDetails)
         const auto calc = CalcOm(*db, *settings, idgos, QDate(2024, 5, 10), 2024);
         ASSERT_TRUE(calc);
         const auto& taxe = calc->balance.taxe;
-        const auto it = std::find_if(taxe.begin(), taxe.end(), [&](const TaxeRow& t) {
-            return t.IDDAT >= r.ids.first && t.IDDAT <= r.ids.last;
-        });
+        const auto it = std::find_if(taxe.begin(), taxe.end(),
+                                     [&](const TaxeRow& t) { return t.IDDAT >= r.ids.first && t.IDDAT <= r.ids.last; });
         ASSERT_NE(it, taxe.end());
         EXPECT_EQ(it->GRUPA, "Salubritate");
         EXPECT_EQ(it->DEPLATA, 45);
         const auto details = cells(DebitDetails(*db, idgos, 2024));
-        EXPECT_TRUE(details.contains("02.05.2024|Salubritate|Salubritate||0|45|0|1.0000|buc")) << details.join("\n").toStdString();
+        EXPECT_TRUE(details.contains("02.05.2024|Salubritate|Salubritate||0|45|0|1.0000|buc"))
+            << details.join("\n").toStdString();
     }
 }

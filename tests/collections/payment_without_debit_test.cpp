@@ -27,7 +27,6 @@ QString ValidCnp()
     return body + QString::number(sum % 11 == 10 ? 1 : sum % 11);
 }
 
-
 class PaymentWithoutDebitTest : public test::CollectionsFixture {
 protected:
     void SetUp() override
@@ -82,10 +81,10 @@ TEST_F(PaymentWithoutDebitTest, EachKindStoresItsLinesWithItsNumberRule)
         const char* opAfter;
     };
     const Case cases[] = {
-        {NoDebitKind::Cash, 0, "C", "AB", 7, "8", "40"},      // the cashier's next number, drawn now
+        {NoDebitKind::Cash, 0, "C", "AB", 7, "8", "40"},       // the cashier's next number, drawn now
         {NoDebitKind::Transfer, 555, "V", "", 555, "7", "40"}, // the number typed
-        {NoDebitKind::Payment, 0, "O", "", 40, "7", "41"},    // the counter's number
-        {NoDebitKind::Payment, 77, "O", "", 77, "7", "41"},   // another number typed: the counter still moves
+        {NoDebitKind::Payment, 0, "O", "", 40, "7", "41"},     // the counter's number
+        {NoDebitKind::Payment, 77, "O", "", 77, "7", "41"},    // another number typed: the counter still moves
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type + std::to_string(c.typed));
@@ -106,7 +105,7 @@ TEST_F(PaymentWithoutDebitTest, EachKindStoresItsLinesWithItsNumberRule)
 
         // Read back by an independent reader: -1, never empty.
         const std::string tsv = test::SuccessfulOutput("/usr/bin/python3 '" LIRMA_TEST_TOOLS_DIR "/dbf_tsv.py' '" +
-                                                      (folders.data + "/Chitante.dbf").toStdString() + "'");
+                                                       (folders.data + "/Chitante.dbf").toStdString() + "'");
         std::vector<std::string> rows;
         for (size_t at = tsv.find("\nR\t"); at != std::string::npos; at = tsv.find("\nR\t", at + 1))
             rows.push_back(tsv.substr(at + 1, tsv.find('\n', at + 1) - at - 1));
@@ -120,12 +119,20 @@ TEST_F(PaymentWithoutDebitTest, EachKindStoresItsLinesWithItsNumberRule)
                                       "ORDER BY GRUPA");
         ASSERT_EQ(stored.size(), 2u);
         const std::vector<std::vector<std::string>> expected = {
-            {"-1", "-1", c.series, std::to_string(c.number), "2024-04-10", "", "", "Salubritate", "certificat",
-             "07024", "POP MARIA", ValidCnp().toStdString(), "LUNGA", "nr. 3", "F", "POP ION", "ANA", "L-17", "0", "0", "0",
-             "15", "0", "0", "15", c.type},
-            {"-1", "-1", c.series, std::to_string(c.number), "2024-04-10", "", "", "Taxa copii", "", "360250",
-             "POP MARIA", ValidCnp().toStdString(), "LUNGA", "nr. 3", "F", "POP ION", "ANA", "L-17", "0", "0", "0", "30", "0",
-             "0", "30", c.type}};
+            {"-1",         "-1",    c.series,    std::to_string(c.number),
+             "2024-04-10", "",      "",          "Salubritate",
+             "certificat", "07024", "POP MARIA", ValidCnp().toStdString(),
+             "LUNGA",      "nr. 3", "F",         "POP ION",
+             "ANA",        "L-17",  "0",         "0",
+             "0",          "15",    "0",         "0",
+             "15",         c.type},
+            {"-1",         "-1",     c.series,    std::to_string(c.number),
+             "2024-04-10", "",       "",          "Taxa copii",
+             "",           "360250", "POP MARIA", ValidCnp().toStdString(),
+             "LUNGA",      "nr. 3",  "F",         "POP ION",
+             "ANA",        "L-17",   "0",         "0",
+             "0",          "30",     "0",         "0",
+             "30",         c.type}};
         for (size_t i = 0; i < 2; ++i) {
             std::vector<std::string> got;
             for (const auto& v : stored.rows[i])
@@ -149,10 +156,15 @@ TEST_F(PaymentWithoutDebitTest, TheChecksStoreNothingAndDrawNothing)
     };
     const std::vector<Case> cases = {
         {"no lines", [](auto& r) { r.lines.clear(); }, RefusedEntry::None, "Nu aveti nimic pe chitanta!"},
-        {"nine lines", [](auto& r) { r.lines.resize(9, {QStringLiteral("Salubritate"), {}, 1}); }, RefusedEntry::None,
-         "8 linii"},
+        {"nine lines",
+         [](auto& r) {
+             r.lines.resize(9, {QStringLiteral("Salubritate"), {}, 1});
+         },
+         RefusedEntry::None, "8 linii"},
         {"blank holder", [](auto& r) { r.holder = "   "; }, RefusedEntry::Holder, "Nu ati specificat Titularul!"},
-        {"wrong code", [](auto& r) { r.code = ValidCnp().left(12) + QString::number((ValidCnp().right(1).toInt() + 1) % 10); }, RefusedEntry::Code, "C.N.P. incorect!"},
+        {"wrong code",
+         [](auto& r) { r.code = ValidCnp().left(12) + QString::number((ValidCnp().right(1).toInt() + 1) % 10); },
+         RefusedEntry::Code, "C.N.P. incorect!"},
         {"blank payer", [](auto& r) { r.payer = " "; }, RefusedEntry::Payer, "Lipseste numele platitorului!"},
         {"line without amount", [](auto& r) { r.lines[1].amount = 0; }, RefusedEntry::Line, "Nu ati trecut suma!"},
         {"account without code", [](auto& r) { r.lines[0].GRUPA = "Paza"; }, RefusedEntry::Line, "Nu aveti Contul"},
@@ -237,9 +249,9 @@ TEST_F(PaymentWithoutDebitTest, PrintedListedInTheHistoryAndCancelled)
         cancellation.Cancel(receipt.IDCHIT, Actor{QStringLiteral("ANA"), core::Rank::Admin}, [] { return true; });
     ASSERT_EQ(r.outcome, DocumentOutcome::Done) << r.message.toStdString();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM ChitAnul WHERE IDCHIT = ?", {receipt.IDCHIT}).toInt(), 2);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Chitante WHERE IDCHIT = ? AND PLATNUME = 'ANULAT'", {receipt.IDCHIT})
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        db->scalar("SELECT COUNT(*) FROM Chitante WHERE IDCHIT = ? AND PLATNUME = 'ANULAT'", {receipt.IDCHIT}).toInt(),
+        2);
     EXPECT_EQ(db->scalar("SELECT SUM(TOTAL) FROM Chitante WHERE IDCHIT = ?", {receipt.IDCHIT}).toInt(), 0);
     EXPECT_EQ(db->scalar("SELECT SUM(TOTAL) FROM Chitante WHERE IDCHIT = ?", {paymentOrder.IDCHIT}).toInt(), 45);
 }

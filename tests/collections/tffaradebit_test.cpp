@@ -93,9 +93,9 @@ TEST_F(FaraDebitWindowTest, KindsSetTheirLabelSeriesAndNumber)
         const char* number;
         bool editable;
     };
-    for (const Case& c : {Case{"INCASARE PRIN VIRAMENT", "Ordin de plata", "", "", true},
-                          Case{"PLATA", "O.P. seria", "", "40", true},
-                          Case{"INCASARE NUMERAR", "Chitanta seria", "AB", "7", false}}) {
+    for (const Case& c :
+         {Case{"INCASARE PRIN VIRAMENT", "Ordin de plata", "", "", true}, Case{"PLATA", "O.P. seria", "", "40", true},
+          Case{"INCASARE NUMERAR", "Chitanta seria", "AB", "7", false}}) {
         SCOPED_TRACE(c.kind);
         window->TipOperatiune()->setCurrentIndex(window->TipOperatiune()->findText(c.kind));
         EXPECT_EQ(window->SeriaLabel()->text(), c.label);
@@ -186,9 +186,9 @@ TEST_F(FaraDebitWindowTest, RefusalsPointAtTheirField)
     const auto problems = scripted.problems();
     ASSERT_EQ(problems.size(), 4u);
     const std::pair<const char*, const char*> expected[] = {{"Nu aveti nimic pe chitanta!", "Grid"},
-                                                           {"Nu ati specificat Titularul!", "Titular"},
-                                                           {"C.N.P. incorect!", "Cnp"},
-                                                           {"Lipseste numele platitorului!", "Platitor"}};
+                                                            {"Nu ati specificat Titularul!", "Titular"},
+                                                            {"C.N.P. incorect!", "Cnp"},
+                                                            {"Lipseste numele platitorului!", "Platitor"}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(problems[i].text, expected[i].first);
         EXPECT_EQ(problems[i].controlName, expected[i].second);
@@ -249,8 +249,8 @@ TEST_F(FaraDebitWindowTest, CollectionsWindowOffersDetailsAndPaymentWithoutDebit
     session->database().exec(
         "INSERT INTO Gospodar (IDGOS, SATUL, ROL, NUMEP, CNP, STRADA, ADRESA, TIP, SCCLAD, NOTAX, NRPERS) "
         "VALUES (5, 'SAT', '12', 'AGROMEC SRL', '18547290', 'GARII', 'nr. 1', 'JURIDICA', 0, 'NU', 0)");
-    TGospodarieF collections(session->database(), session->settings(), session->counters(), session->admin(),
-                             folders, &session->log(), nullptr, 2024);
+    TGospodarieF collections(session->database(), session->settings(), session->counters(), session->admin(), folders,
+                             &session->log(), nullptr, 2024);
     QStringList details;
     QStringList holder;
     collections.showDebitDetails = [&](const QString& name, int64_t idgos) {

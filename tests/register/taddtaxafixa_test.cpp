@@ -69,8 +69,8 @@ protected:
             ids.push_back(taxpayers.Add(in));
         }
         window = std::make_unique<reg::TGospodarii>(db, session->settings(), session->counters(), session->admin());
-        bar = new reg::AssessmentBar(*window, db, session->settings(), session->counters(), session->admin(),
-                                     folders, [](const QString&, const QString&) {});
+        bar = new reg::AssessmentBar(*window, db, session->settings(), session->counters(), session->admin(), folders,
+                                     [](const QString&, const QString&) {});
         window->AddBelowPages(bar);
         buttons = new reg::VillageTaxButtons(*window, *bar, *session);
         window->Prepare();

@@ -56,11 +56,11 @@ struct Made {
     bool legal = false;
     int64_t members = 0;
     enum class Code { Blank, Invalid, Valid } code = Code::Valid;
-    QDate born;      // valid codes only
+    QDate born; // valid codes only
     bool woman = false;
-    int64_t counted = 0;  // buildings not sold before 1 January 2024
-    Decimal area;         // their built area
-    bool pag7 = false;    // has a row on "Alte taxe"
+    int64_t counted = 0; // buildings not sold before 1 January 2024
+    Decimal area;        // their built area
+    bool pag7 = false;   // has a row on "Alte taxe"
 };
 
 class VillageTaxesTest : public test::RegisterFolderTest {
@@ -78,8 +78,10 @@ protected:
                  {id++, "Impozit pe cladiri"});
         ASSERT_TRUE(settings->WriteSetting("SERVER", "IDDAT", "500"));
         makeVillage();
-        taxes = std::make_unique<reg::VillageTaxes>(
-            *db, *counters, *settings, [this](const QString& rol, const QString& action) { log.push_back({rol, action}); });
+        taxes = std::make_unique<reg::VillageTaxes>(*db, *counters, *settings,
+                                                    [this](const QString& rol, const QString& action) {
+                                                        log.push_back({rol, action});
+                                                    });
     }
 
     void building(storage::Transaction&, int64_t idgos, const char* area, const char* sold)
@@ -236,18 +238,37 @@ TEST_F(VillageTaxesTest, EachFilterGivesExactlyTheRowsOfTheTaxpayersItKeeps)
     const std::vector<Case> cases = {
         {"no filter", [](auto& o) { o.value = Decimal(25); }, plain},
         {"typed value truncated", [](auto& o) { o.value = *Decimal::parse(QStringLiteral("25.9")); }, plain},
-        {"with houses", [](auto& o) { o.value = Decimal(25); o.withHouses = true; },
+        {"with houses",
+         [](auto& o) {
+             o.value = Decimal(25);
+             o.withHouses = true;
+         },
          [&](const Made& m) { return m.counted > 0 ? plain(m) : std::nullopt; }},
-        {"per square metre", [&](auto& o) { o.value = perSqm; o.withHouses = true; o.perSqm = true; }, sqm},
-        {"per member", [&](auto& o) { o.value = price; o.perMember = true; },
+        {"per square metre",
+         [&](auto& o) {
+             o.value = perSqm;
+             o.withHouses = true;
+             o.perSqm = true;
+         },
+         sqm},
+        {"per member",
+         [&](auto& o) {
+             o.value = price;
+             o.perMember = true;
+         },
          [&](const Made& m) -> std::optional<Stored> {
              if (m.legal || m.members == 0)
                  return std::nullopt;
              return Stored{upHalf(price * Decimal(m.members)), QString::number(m.members), "pers"};
          }},
-        {"no members", [](auto& o) { o.value = Decimal(25); o.noMembers = true; },
+        {"no members",
+         [](auto& o) {
+             o.value = Decimal(25);
+             o.noMembers = true;
+         },
          [&](const Made& m) { return m.members == 0 ? plain(m) : std::nullopt; }},
-        {"born 1950-1979", [](auto& o) {
+        {"born 1950-1979",
+         [](auto& o) {
              o.value = Decimal(25);
              o.byBirth = true;
              o.bornFrom = QDate(1950, 1, 1);
@@ -257,12 +278,22 @@ TEST_F(VillageTaxesTest, EachFilterGivesExactlyTheRowsOfTheTaxpayersItKeeps)
              return m.born.isValid() && m.born >= QDate(1950, 1, 1) && m.born <= QDate(1979, 12, 31) ? plain(m)
                                                                                                      : std::nullopt;
          }},
-        {"women", [](auto& o) { o.value = Decimal(25); o.bySex = true; o.female = true; },
+        {"women",
+         [](auto& o) {
+             o.value = Decimal(25);
+             o.bySex = true;
+             o.female = true;
+         },
          [&](const Made& m) { return m.woman ? plain(m) : std::nullopt; }},
-        {"men, blank and invalid codes among them", [](auto& o) { o.value = Decimal(25); o.bySex = true; },
+        {"men, blank and invalid codes among them",
+         [](auto& o) {
+             o.value = Decimal(25);
+             o.bySex = true;
+         },
          [&](const Made& m) { return !m.woman ? plain(m) : std::nullopt; }},
         // Both prices ticked: the square metres decide the amount, the quantity and the unit.
-        {"per member and per square metre", [&](auto& o) {
+        {"per member and per square metre",
+         [&](auto& o) {
              o.value = perSqm;
              o.withHouses = true;
              o.perSqm = true;
@@ -406,19 +437,22 @@ TEST_F(VillageTaxesTest, TheDialogsChecks)
     const std::vector<Case> cases = {
         {"fine", [](auto&) {}, reg::VillageLevyProblem::None},
         {"no village", [](auto& o) { o.village = " * indiferent *"; }, reg::VillageLevyProblem::NoVillage},
-        {"period ending yesterday", [](auto& o) {
+        {"period ending yesterday",
+         [](auto& o) {
              o.byBirth = true;
              o.bornFrom = QDate(1950, 1, 1);
              o.bornTo = kToday.addDays(-1);
          },
          reg::VillageLevyProblem::None},
-        {"period ending today", [](auto& o) {
+        {"period ending today",
+         [](auto& o) {
              o.byBirth = true;
              o.bornFrom = QDate(1950, 1, 1);
              o.bornTo = kToday;
          },
          reg::VillageLevyProblem::WrongPeriod},
-        {"period reversed", [](auto& o) {
+        {"period reversed",
+         [](auto& o) {
              o.byBirth = true;
              o.bornFrom = QDate(1990, 1, 2);
              o.bornTo = QDate(1990, 1, 1);

@@ -65,8 +65,8 @@ int runPayNoDebit(cli::Context& ctx, const std::vector<std::string>& args)
             const auto amount = parts.size() >= 2 ? db::parseWhole(parts[1]) : std::nullopt;
             if (parts.size() < 2 || parts[0].trimmed().isEmpty() || !amount)
                 throw std::runtime_error("pay-nodebit: --line must be GROUP=AMOUNT[=DETAILS]");
-            request.lines.push_back({parts[0].trimmed(), parts.size() > 2 ? parts.mid(2).join(QLatin1Char('=')) : QString(),
-                                     *amount});
+            request.lines.push_back(
+                {parts[0].trimmed(), parts.size() > 2 ? parts.mid(2).join(QLatin1Char('=')) : QString(), *amount});
         } else {
             throw std::runtime_error("pay-nodebit: unknown argument " + a);
         }

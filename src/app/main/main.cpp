@@ -192,8 +192,8 @@ int main(int argc, char** argv)
             if (!registerWindow) {
                 registerWindow =
                     std::make_unique<reg::TGospodarii>(s.database(), s.settings(), s.counters(), s.admin());
-                auto* bar = new reg::AssessmentBar(*registerWindow, s.database(), s.settings(), s.counters(),
-                                                   s.admin(), s.folders(), logAction);
+                auto* bar = new reg::AssessmentBar(*registerWindow, s.database(), s.settings(), s.counters(), s.admin(),
+                                                   s.folders(), logAction);
                 registerWindow->AddBelowPages(bar);
                 // The village-wide commands join the bar's row; the bar owns them.
                 new reg::VillageTaxButtons(*registerWindow, *bar, s);

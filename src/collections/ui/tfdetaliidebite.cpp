@@ -34,9 +34,15 @@ TFDetaliiDebite::TFDetaliiDebite(storage::Database& db, base::Folders folders, Q
     grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     const QFontMetrics fm = fontMetrics();
     const auto w = [&fm](const char* s) { return fm.horizontalAdvance(QString::fromLatin1(s)) + 16; };
-    const int widths[] = {w("00.00.0000"),  w("Impozit pe mijloace de transport"), w("Cladiri rezidentiale nr. 00"),
-                          w("Decizie impunere 0000"), w("0000000000"), w("0000000"), w("0000000"),
-                          w("00000.0000"), w("U.M.  ")};
+    const int widths[] = {w("00.00.0000"),
+                          w("Impozit pe mijloace de transport"),
+                          w("Cladiri rezidentiale nr. 00"),
+                          w("Decizie impunere 0000"),
+                          w("0000000000"),
+                          w("0000000"),
+                          w("0000000"),
+                          w("00000.0000"),
+                          w("U.M.  ")};
     for (int c = 0; c < int(std::size(widths)); ++c)
         grid_->setColumnWidth(c, widths[c]);
     int total = 0;

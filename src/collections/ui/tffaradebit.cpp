@@ -175,7 +175,8 @@ TFFaraDebit::TFFaraDebit(core::Session& session, QWidget* parent) : QDialog(pare
     pickGrid->addLayout(lineButtons, 3, 0, 1, 5);
 
     auto* title = new QLabel(t::Continut(), this);
-    title->setStyleSheet(QStringLiteral("QLabel { background: #1f4e8c; color: white; padding: 2px; font-weight: bold; }"));
+    title->setStyleSheet(
+        QStringLiteral("QLabel { background: #1f4e8c; color: white; padding: 2px; font-weight: bold; }"));
     auto* footer = new QHBoxLayout;
     footer->addWidget(new QLabel(t::Total(), this));
     footer->addWidget(total_);
@@ -206,10 +207,7 @@ TFFaraDebit::TFFaraDebit(core::Session& session, QWidget* parent) : QDialog(pare
 
 TFFaraDebit::~TFFaraDebit() = default;
 
-NoDebitKind TFFaraDebit::kind() const
-{
-    return NoDebitKindFromName(kind_->currentText()).value_or(NoDebitKind::Cash);
-}
+NoDebitKind TFFaraDebit::kind() const { return NoDebitKindFromName(kind_->currentText()).value_or(NoDebitKind::Cash); }
 
 void TFFaraDebit::kindChanged()
 {

@@ -232,18 +232,16 @@ int TFAddTaxaFixa::taxPosition() const { return tax_->currentIndex() + 1; }
 
 QString TFAddTaxaFixa::valueText() const { return value_->text().trimmed(); }
 
-base::Decimal TFAddTaxaFixa::value() const
-{
-    return base::Decimal::parse(valueText()).value_or(base::Decimal());
-}
+base::Decimal TFAddTaxaFixa::value() const { return base::Decimal::parse(valueText()).value_or(base::Decimal()); }
 
 // --- the commands ---
 
 VillageTaxButtons::VillageTaxButtons(TGospodarii& window, AssessmentBar& bar, core::Session& session)
     : QObject(&bar), window_(window), session_(session),
-      taxes_(session.database(), session.counters(), session.settings(),
-             [&session](const QString& rol, const QString& action) { session.log().LogAction(rol, action); },
-             session.fiscalYear())
+      taxes_(
+          session.database(), session.counters(), session.settings(),
+          [&session](const QString& rol, const QString& action) { session.log().LogAction(rol, action); },
+          session.fiscalYear())
 {
     quantity_ = new QPushButton(vt::QuantityButton(), &bar);
     quantity_->setObjectName("AddAllTaxa2");
