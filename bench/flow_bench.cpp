@@ -22,6 +22,7 @@
 #include "db/settings.h"
 #include "platform/base/files.h"
 #include "platform/storage/storage.h"
+#include "register/village_taxes.h"
 
 #include "gui_application.h"
 
@@ -315,6 +316,40 @@ void BM_PackTables(benchmark::State& state)
             w.db->packTable(t);
 }
 
+// "Adauga o taxa la to&ata localitatea" for every village, so every taxpayer of the commune gets the
+// levy (one transaction per village). The rows are deleted between runs, outside the timing.
+void BM_VillageLevyEveryVillage(benchmark::State& state)
+{
+    FlowWorld& w = world(int(state.range(0)));
+    std::vector<QString> villages;
+    for (const auto& r : w.db->query("SELECT DISTINCT SATUL FROM Gospodar ORDER BY SATUL").rows)
+        villages.push_back(QString::fromStdString(r[0].toText()));
+    reg::VillageTaxes taxes(*w.db, *w.counters, *w.settings,
+                            [&w](const QString& rol, const QString& action) { w.log->LogAction(rol, action); });
+    const QString tax = taxes.LevyTaxes().value(0);
+    int64_t rows = 0;
+    for (auto _ : state) {
+        std::vector<assessment::IdRange> added;
+        for (const QString& village : villages) {
+            reg::VillageLevyOptions o;
+            o.village = village;
+            o.tax = tax;
+            o.value = base::Decimal(25);
+            o.date = QDate(base::edition::FiscalYear, 6, 1);
+            const auto r = taxes.AddLevy(o, QDate(base::edition::FiscalYear, 6, 15));
+            rows += r.rows;
+            added.push_back(r.ids);
+        }
+        state.PauseTiming();
+        storage::Transaction tx(*w.db);
+        for (const auto& ids : added)
+            w.db->exec("DELETE FROM Datorii WHERE IDDAT >= ? AND IDDAT <= ?", {ids.first, ids.last});
+        tx.commit();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows) / double(state.iterations());
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int n : kSizes)
@@ -333,6 +368,7 @@ BENCHMARK(BM_OpenTaxpayer)->Name("flow/open_taxpayer")->Apply(sizes)->Iterations
 BENCHMARK(BM_StorePayment)->Name("flow/store_payment")->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_ReceiptPdf)->Name("flow/receipt_pdf")->Apply(sizes)->Iterations(20);
 BENCHMARK(BM_CashRegisterBusyDay)->Name("flow/cash_register_busy_day")->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_VillageLevyEveryVillage)->Name("flow/village_levy_every_village")->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_PackTables)->Name("flow/pack_tables")->Apply(sizes)->Iterations(3);
 
 } // namespace

@@ -111,6 +111,35 @@ int64_t Levies::Add(const LevyOwner& owner, const LevyInput& input, Percent perc
     return iddat;
 }
 
+IdRange Levies::AddToVillage(const VillageLevy& levy, const std::vector<VillageLevyRow>& rows)
+{
+    if (!base::InFiscalYear(levy.date, fiscalYear_))
+        throw std::invalid_argument(base::OutsideFiscalYearText(levy.date, fiscalYear_).toStdString());
+    IdRange range;
+    if (rows.empty())
+        return range;
+    Transaction tx(db_);
+    // One draw for the block: a draw per row would rewrite the shared settings file per row.
+    const int64_t first = counters_.NextIds(db::keys::IDDAT, int64_t(rows.size())).toLongLong();
+    const std::string sql = "INSERT INTO Datorii (IDDAT, DINDATA, SATUL, ROL, IDGOS, GRUPA, DENUM, DOCJUS, NR, SUMA, "
+                            "REST, REDUC, UM, CANT, REDUCP, SCUTIT, TIP, SUMA2, RESTINI) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, '', 0, ?, 0, 0, ?, ?, 0, 0, 'M', ?, 0)";
+    const Value date = DateValue(levy.date);
+    const Value village = TextValue(levy.village);
+    const Value name = TextValue(levy.name);
+    const Value unit = TextValue(levy.unit);
+    int64_t id = first;
+    for (const VillageLevyRow& r : rows) {
+        db_.exec(sql, {id, date, village, TextValue(r.rol), r.idgos, name, name, r.amount, unit, r.quantity.toString(4),
+                       r.amount});
+        ++id;
+    }
+    tx.commit();
+    range.first = first;
+    range.last = id - 1;
+    return range;
+}
+
 Levies::Outcome Levies::Modify(const LevyRow& shown, const LevyInput& typed)
 {
     if (!LevyDateAllowed(typed, fiscalYear_, shown.DINDATA))

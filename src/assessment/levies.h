@@ -5,6 +5,7 @@
 #pragma once
 
 #include "assessment/debt_rows.h"
+#include "platform/base/decimal.h"
 #include "platform/base/edition.h"
 #include "platform/storage/storage.h"
 
@@ -44,6 +45,29 @@ struct LevyInput {
 using LevyRow = DatoriiRow;
 // What the dialog shows of a levy.
 LevyInput LevyInputOf(const DatoriiRow& row);
+
+// One row of a levy added to a whole village: the taxpayer, his amount and quantity.
+struct VillageLevyRow {
+    int64_t idgos = 0;
+    QString rol;
+    int64_t amount = 0;     // SUMA and SUMA2
+    base::Decimal quantity; // CANT
+};
+
+// What every row of a village-wide levy shares.
+struct VillageLevy {
+    QDate date;      // DINDATA
+    QString village; // SATUL
+    QString name;    // GRUPA and DENUM
+    QString unit;    // UM: "pers", "mp" or "buc"
+};
+
+// The identifiers a village-wide levy was stored under (first..last; none when no row).
+struct IdRange {
+    int64_t first = 0;
+    int64_t last = 0;
+    int64_t count() const { return first > 0 ? last - first + 1 : 0; }
+};
 
 // The widths the dialog keeps to.
 inline constexpr int kExplanationWidth = 50;
@@ -85,6 +109,11 @@ public:
     enum class Percent { Zero, FromAmounts };
     // Inserts the row and returns its IDDAT.
     int64_t Add(const LevyOwner& owner, const LevyInput& input, Percent percent = Percent::Zero);
+
+    // One row per taxpayer of `rows` (TIP "M", no explanation, number 0, nothing paid), all in
+    // one transaction with the identifiers drawn as one block: every row is stored or none.
+    // The date must lie in the fiscal year (std::invalid_argument).
+    IdRange AddToVillage(const VillageLevy& levy, const std::vector<VillageLevyRow>& rows);
 
     enum class Outcome { Done, Paid, Missing };
     // `shown`: the row as the dialog was loaded with it; `typed`: what was confirmed. SUMA and

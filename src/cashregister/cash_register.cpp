@@ -124,9 +124,12 @@ bool CashRegister::Open()
         db_.createTable(QFileInfo(path).fileName().toStdString(), workLayout(), folders_.temp.toStdString());
         work_ = QFileInfo(path).completeBaseName().toStdString();
         workFile_ = path;
+        // A payment without debit ("PLATA", no taxpayer) is stored with a positive amount, yet the
+        // money went out: it counts against the day's receipts, as a taxpayer's refund does.
         db_.exec("INSERT INTO " + work_ +
                      " (IDRC, DATAI, NR, DOCJUS, PLATIT, INCASAT, INCANUME) "
-                     "SELECT -1, DATAI, 0, ?, 0, SUM(TOTAL), INCANUME FROM Chitante "
+                     "SELECT -1, DATAI, 0, ?, 0, "
+                     "SUM(CASE WHEN TIP = 'O' AND IDGOS = -1 THEN -TOTAL ELSE TOTAL END), INCANUME FROM Chitante "
                      "WHERE TIP IN ('C', 'O') GROUP BY DATAI, INCANUME",
                  {TextValue(texts::DailySummary())});
         // Refunds exceeding the day's receipts: the day paid money out.

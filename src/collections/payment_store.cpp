@@ -1,6 +1,8 @@
 #include "collections/payment_store.h"
 
 #include "collections/collections_texts.h"
+#include "collections/nodebit_texts.h"
+#include "collections/payment_without_debit.h"
 #include "collections/undo_snapshots.h"
 #include "core/activity_log.h"
 #include "db/counters.h"
@@ -136,6 +138,16 @@ QHash<QString, QString> ClassificationCodes(storage::Database& db, bool naturalP
     return codes;
 }
 
+std::optional<QString> PaymentStore::duplicateOf(const QString& series, int64_t number)
+{
+    const ResultSet dup = db_.query("SELECT ROL FROM Chitante WHERE SERIA = ? AND NR = ?", {TextValue(series), number});
+    if (dup.empty())
+        return std::nullopt;
+    return storage::TextOf(dup.at(0, "ROL"));
+}
+
+void PaymentStore::insertRow(const StoredReceiptRow& r) { db_.exec(InsertReceiptSql(), ReceiptValues(r)); }
+
 PaymentStore::PaymentStore(storage::Database& db, db::Counters& counters, const db::Settings& settings,
                            core::ActivityLog* log)
     : db_(db), counters_(counters), settings_(settings), log_(log)
@@ -222,11 +234,8 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
     int64_t receiptNumber = 0;
     if (anyReceiptLine) {
         receiptNumber = whole(drawn[2], "CHIT");
-        const ResultSet dup =
-            db_.query("SELECT ROL FROM Chitante WHERE SERIA = ? AND NR = ?", {TextValue(series), receiptNumber});
-        if (!dup.empty())
-            return refused(texts::DuplicateReceipt(QString::fromStdString(dup.at(0, "ROL").toText())),
-                           texts::DuplicateTitle());
+        if (const auto dup = duplicateOf(series, receiptNumber))
+            return refused(texts::DuplicateReceipt(*dup), texts::DuplicateTitle());
     }
 
     // Snapshots of every row about to change.
@@ -310,7 +319,7 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
         r.TOTAL = l.computedTotal();
         r.TIP = l.TIP;
         storedTotal += r.TOTAL;
-        db_.exec(InsertReceiptSql(), ReceiptValues(r));
+        insertRow(r);
         result.rows.push_back(r);
         step("receipt");
     }
@@ -323,6 +332,94 @@ PaymentResult PaymentStore::Store(const CalcResult& computed, const Allocation& 
         log_->LogAction(t.rol,
                         QStringLiteral("Operat ") + doc + QStringLiteral(" nr.") + QString::number(result.number));
     }
+    tx.commit();
+    return result;
+}
+
+PaymentResult PaymentStore::StoreWithoutDebit(const NoDebitRequest& request, int fiscalYear)
+{
+    if (const auto problem = CheckWithoutDebit(request))
+        return refused(problem->message, nodebit_texts::Caption(), problem->entry);
+    const QString closed = settings_.read(db::keys::ANINCHIS).trimmed();
+    bool closedOk = false;
+    const int closedYear = closed.toInt(&closedOk);
+    if (closedOk && closedYear >= request.date.year())
+        return refused(texts::YearClosed(closed), texts::StoreTitle());
+    if (!base::InFiscalYear(request.date, fiscalYear))
+        return refused(base::OutsideFiscalYearText(request.date, fiscalYear), texts::StoreTitle(), RefusedEntry::Date);
+    const bool receipt = request.kind == NoDebitKind::Cash;
+    if (request.kind == NoDebitKind::Transfer && request.typedNumber <= 0)
+        return refused(texts::WrongNumber(), texts::StoreTitle(), RefusedEntry::Number);
+    if (request.typedNumber < 0)
+        return refused(texts::WrongNumber(), texts::StoreTitle(), RefusedEntry::Number);
+    // The accounts of the person type shown now.
+    const QHash<QString, QString> codes = ClassificationCodes(db_, request.naturalPerson);
+    for (const NoDebitLine& l : request.lines)
+        if (codes.value(l.GRUPA).trimmed().isEmpty())
+            return refused(texts::NoClassificationCode(l.GRUPA), texts::StoreTitle(), RefusedEntry::Line, l.GRUPA);
+    QString series;
+    if (receipt) {
+        series = settings_.read(db::keys::SERIA, request.user).trimmed();
+        if (series.isEmpty()) {
+            const QString damage = settings_.check();
+            return refused(damage.isEmpty() ? texts::NoReceiptSeries(request.user) : damage, texts::StoreTitle());
+        }
+    }
+
+    storage::Transaction tx(db_);
+    // The document's identifier and its number, drawn now under the counters' lock.
+    std::vector<db::Counters::Draw> draws{{db::keys::IDCHIT}};
+    if (receipt)
+        draws.emplace_back(db::keys::CHIT, request.user);
+    else if (request.kind == NoDebitKind::Payment)
+        draws.emplace_back(db::keys::OP);
+    const std::vector<QString> drawn = counters_.NextIdsAtOnce(draws);
+    const int64_t idchit = whole(drawn[0], "IDCHIT");
+    int64_t number = request.typedNumber;
+    if (receipt) {
+        number = whole(drawn[1], "CHIT");
+        if (const auto dup = duplicateOf(series, number))
+            return refused(texts::DuplicateReceipt(*dup), texts::DuplicateTitle());
+    } else if (request.kind == NoDebitKind::Payment && number == 0) {
+        number = whole(drawn[1], "OP");
+    }
+
+    PaymentResult result;
+    result.outcome = PaymentOutcome::Stored;
+    result.IDANUL = -1;
+    result.IDCHIT = idchit;
+    result.number = number;
+    const QString payer = base::CleanSpaces(request.payer);
+    const QString holder = base::CleanSpaces(request.holder);
+    for (const NoDebitLine& l : request.lines) {
+        StoredReceiptRow r;
+        r.IDCHIT = idchit;
+        r.IDGOS = -1;
+        r.IDANUL = -1;
+        r.SERIA = series;
+        r.NR = number;
+        r.DATAI = request.date;
+        r.GRUPA = l.GRUPA;
+        r.DENUM = l.DENUM;
+        r.CODCLAS = codes.value(l.GRUPA);
+        r.NUMEP = holder;
+        r.CNP = request.code.trimmed();
+        r.STRADA = request.street;
+        r.ADRESA = request.address;
+        r.TIPF = request.naturalPerson ? QStringLiteral("F") : QStringLiteral("J");
+        r.PLATNUME = payer;
+        r.INCANUME = request.user;
+        r.LEGITIMA = request.badge;
+        r.CURENT = l.amount;
+        r.TOTAL = l.amount;
+        r.TIP = NoDebitLineType(request.kind);
+        insertRow(r);
+        result.rows.push_back(r);
+        step("receipt");
+    }
+    if (log_)
+        log_->LogAction(QString(), nodebit_texts::StoredAction(
+                                       receipt ? QStringLiteral("Chitanta") : NoDebitKindName(request.kind), number));
     tx.commit();
     return result;
 }

@@ -30,6 +30,8 @@ class AdminValues;
 
 namespace lirma::collections {
 
+struct NoDebitRequest;
+
 // The document kinds of the confirmation dialog.
 enum class DocumentKind {
     Receipt,      // "CHITANTA"
@@ -70,6 +72,8 @@ enum class RefusedEntry {
     Payer,  // "Cine plateste"
     Line,   // the line of group `refusedGroup`
     Date,   // "din data": outside the fiscal year of the database
+    Holder, // "Titular" of a payment without debit
+    Code,   // "C.N.P. / C.U.I." of a payment without debit
 };
 
 struct PaymentResult {
@@ -102,7 +106,17 @@ public:
     PaymentResult Store(const CalcResult& computed, const Allocation& allocation, const std::vector<ReceiptLine>& lines,
                         const PaymentRequest& request, int fiscalYear = base::edition::FiscalYear);
 
+    // "&Opereaza" of a payment without debit: its checks (CheckWithoutDebit), then every line
+    // with the kind, series, number, date and payer of the request, no taxpayer (IDGOS -1) and no
+    // operation (IDANUL -1). The receipt number is drawn here, under the counters' lock, with the
+    // same duplicate check as a payment. Throws as Store.
+    PaymentResult StoreWithoutDebit(const NoDebitRequest& request, int fiscalYear = base::edition::FiscalYear);
+
 private:
+    // The stored row of another receipt with this series and number ("" ROL for none).
+    std::optional<QString> duplicateOf(const QString& series, int64_t number);
+    void insertRow(const StoredReceiptRow& row);
+
     void step(const char* name)
     {
         if (hook_)

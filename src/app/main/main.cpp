@@ -17,6 +17,8 @@
 #include "collections/receipt_print.h"
 #include "collections/ui/tavansatsearch.h"
 #include "collections/ui/tfchitanul.h"
+#include "collections/ui/tfdetaliidebite.h"
+#include "collections/ui/tffaradebit.h"
 #include "collections/ui/tfistoricchit.h"
 #include "collections/ui/tgospodarief.h"
 #include "core/activity_log.h"
@@ -28,6 +30,7 @@
 #include "platform/base/edition.h"
 #include "platform/base/files.h"
 #include "register/ui/assessment_bar.h"
+#include "register/ui/taddtaxafixa.h"
 #include "register/ui/tgospodarii.h"
 
 #include <QApplication>
@@ -91,6 +94,8 @@ int main(int argc, char** argv)
     std::unique_ptr<core::TLogView> logView;
     std::unique_ptr<reg::TGospodarii> registerWindow;
     std::unique_ptr<collections::TGospodarieF> collectionsWindow;
+    std::unique_ptr<collections::TFDetaliiDebite> debitDetails;
+    std::unique_ptr<collections::TFFaraDebit> withoutDebit;
     app::TForm1* startup = nullptr;
     // The session opened by the start-up; windows take what they need from it.
     auto session = [&]() -> core::Session& { return startup->sequence()->session(); };
@@ -110,6 +115,17 @@ int main(int argc, char** argv)
         collections::CancellationContext c = collections::CancellationContext::Of(session());
         c.printReceipt = printReceipt;
         return c;
+    };
+
+    // Payments without debit, from the debtor search (nobody) and from the collections window.
+    auto payWithoutDebit = [&](const collections::NoDebitHolder& holder) {
+        if (!withoutDebit) {
+            withoutDebit = std::make_unique<collections::TFFaraDebit>(session());
+            withoutDebit->openClassificationCodes = [&] {
+                return assessment::ShowClassificationCodes(session().database(), session().counters());
+            };
+        }
+        collections::TakePaymentWithoutDebit(*withoutDebit, holder, printReceipt);
     };
 
     app::TForm1 form(options, [&] {
@@ -139,8 +155,22 @@ int main(int argc, char** argv)
                 collectionsWindow->showReceiptHistory = [&](int64_t idgos) {
                     return collections::ShowReceiptHistory(cancellationContext(), idgos);
                 };
+                collectionsWindow->showDebitDetails = [&](const QString& name, int64_t idgos) {
+                    if (!debitDetails)
+                        debitDetails = std::make_unique<collections::TFDetaliiDebite>(
+                            session().database(), session().folders(), nullptr, session().fiscalYear());
+                    debitDetails->ShowDebitDetails(name, idgos);
+                };
+                collectionsWindow->payWithoutDebit = [&](const QString& name, const QString& code, bool natural,
+                                                         const QString& street, const QString& address) {
+                    payWithoutDebit({name, code, natural, street, address});
+                };
             }
-            collections::CollectionsContext c{s.database(), s.settings(), s.folders()};
+            collections::CollectionsContext c{s.database(), s.settings(), s.folders(), nullptr, {}};
+            c.actions.paymentWithoutDebit = [&] { payWithoutDebit({}); };
+            c.actions.historyWithoutDebit = [&] {
+                collections::ShowReceiptHistory(cancellationContext(), std::nullopt);
+            };
             collections::RunCollections(c, [&](const collections::ChosenDebtor& chosen) {
                 collectionsWindow->Open(chosen.IDGOS, chosen.SATUL);
             });
@@ -162,8 +192,11 @@ int main(int argc, char** argv)
             if (!registerWindow) {
                 registerWindow =
                     std::make_unique<reg::TGospodarii>(s.database(), s.settings(), s.counters(), s.admin());
-                registerWindow->AddBelowPages(new reg::AssessmentBar(*registerWindow, s.database(), s.settings(),
-                                                                     s.counters(), s.admin(), s.folders(), logAction));
+                auto* bar = new reg::AssessmentBar(*registerWindow, s.database(), s.settings(), s.counters(), s.admin(),
+                                                   s.folders(), logAction);
+                registerWindow->AddBelowPages(bar);
+                // The village-wide commands join the bar's row; the bar owns them.
+                new reg::VillageTaxButtons(*registerWindow, *bar, s);
             }
             registerWindow->Open();
         });
@@ -195,6 +228,8 @@ int main(int argc, char** argv)
     form.show();
     const int code = application.exec();
     logView.reset();
+    withoutDebit.reset();
+    debitDetails.reset();
     collectionsWindow.reset();
     registerWindow.reset();
     mainWindow.reset();

@@ -1,10 +1,13 @@
 #include "collections/ui/tgospodarief.h"
 
+#include "collections/nodebit_texts.h"
+
 #include "assessment/levies.h"
 #include "assessment/ui/tfclasificare.h"
 #include "assessment/ui/tftaxe.h"
 #include "collections/collections_texts.h"
 #include "collections/counter_texts.h"
+#include "collections/nodebit_texts.h"
 #include "core/activity_log.h"
 #include "core/admin_values.h"
 #include "core/current_user.h"
@@ -208,10 +211,16 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     connect(adaugaTaxa_, &QPushButton::clicked, this, &TGospodarieF::AdaugaTaxaClick);
     istoric_ = button(ct::IstoricChitante(), "Istoric", this);
     connect(istoric_, &QPushButton::clicked, this, &TGospodarieF::IstoricClick);
+    detalii_ = button(nodebit_texts::DetailsButton(), "DetaliiDebite", this);
+    connect(detalii_, &QPushButton::clicked, this, &TGospodarieF::DetaliiClick);
+    faraDebit_ = button(nodebit_texts::NoDebitButton(), "FaraDebit", this);
+    connect(faraDebit_, &QPushButton::clicked, this, &TGospodarieF::FaraDebitClick);
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(adaugaTaxa_);
     footer->addWidget(istoric_);
+    footer->addWidget(detalii_);
+    footer->addWidget(faraDebit_);
     footer->addStretch(1);
     footer->addWidget(new QLabel(ct::TotalDatorie(), this));
     footer->addWidget(totalDatorie_);
@@ -309,6 +318,9 @@ void TGospodarieF::Prepare(int64_t idgos, const QString& village)
     opereaza_->setVisible(!locked_);
     adaugaTaxa_->setVisible(!locked_);
     istoric_->setVisible(bool(showReceiptHistory));
+    detalii_->setVisible(bool(showDebitDetails));
+    faraDebit_->setVisible(bool(payWithoutDebit));
+    faraDebit_->setEnabled(!locked_);
     {
         const QSignalBlocker block(date_);
         date_->setDate(DefaultCalculationDate(QDate::currentDate(), fiscalYear_));
@@ -478,6 +490,27 @@ bool TGospodarieF::OperButClick()
     if (result && result->outcome == PaymentOutcome::Changed)
         CalcOm();
     return false;
+}
+
+void TGospodarieF::DetaliiClick()
+{
+    if (!showDebitDetails || !taxpayer_)
+        return;
+    // One details window at a time.
+    detalii_->setEnabled(false);
+    showDebitDetails(taxpayer_->numep, idgos_);
+    detalii_->setEnabled(true);
+}
+
+void TGospodarieF::FaraDebitClick()
+{
+    if (!payWithoutDebit || locked_)
+        return;
+    if (taxpayer_)
+        payWithoutDebit(taxpayer_->numep, taxpayer_->cnp, taxpayer_->naturalPerson(), taxpayer_->strada,
+                        taxpayer_->adresa);
+    else
+        payWithoutDebit({}, {}, true, {}, {});
 }
 
 void TGospodarieF::IstoricClick()

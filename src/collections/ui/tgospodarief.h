@@ -58,6 +58,14 @@ public:
     // button is offered only when this is set.
     std::function<bool(int64_t idgos)> showReceiptHistory;
 
+    // "&Detalii debite": the debit details of the taxpayer (title: his name). Offered when set.
+    std::function<void(const QString& name, int64_t idgos)> showDebitDetails;
+    // "Incasari fara debit": a payment without debit with the taxpayer's name, code, person type,
+    // street and address filled in. Offered when set; disabled while the year is locked.
+    std::function<void(const QString& name, const QString& code, bool naturalPerson, const QString& street,
+                       const QString& address)>
+        payWithoutDebit;
+
     // The balance again at the calculation date; the amounts typed are discarded.
     void CalcOm();
     void setCalculationDate(const QDate& date);
@@ -90,7 +98,11 @@ public:
     QPushButton* OpereazaButton() const { return opereaza_; }
     QPushButton* AdaugaTaxaButton() const { return adaugaTaxa_; }
     QPushButton* IstoricButton() const { return istoric_; }
+    QPushButton* DetaliiButton() const { return detalii_; }
+    QPushButton* FaraDebitButton() const { return faraDebit_; }
     void IstoricClick();
+    void DetaliiClick();
+    void FaraDebitClick();
 
 public slots:
     void reject() override;
@@ -150,6 +162,8 @@ private:
     QPushButton* opereaza_;
     QPushButton* adaugaTaxa_;
     QPushButton* istoric_;
+    QPushButton* detalii_;
+    QPushButton* faraDebit_;
 };
 
 } // namespace lirma::collections

@@ -15,7 +15,7 @@ base::Decimal DecimalOf(const Value& v)
     if (v.isReal())
         return base::Decimal::fromDouble(v.toReal()).value_or(base::Decimal());
     if (v.isText())
-        return base::Decimal::parse(v.toText()).value_or(base::Decimal());
+        return base::Decimal::parse(QStringView(TextOf(v).trimmed())).value_or(base::Decimal());
     return base::Decimal();
 }
 
