@@ -51,7 +51,8 @@ QStringList FolderFiles(const QString& folder)
     QStringList out;
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& info : entries)
-        if (!info.isSymLink() && !storage::IsEngineFile(info.fileName().toStdString()))
+        if (!info.isSymLink() && !storage::IsEngineFile(info.fileName().toStdString()) &&
+            !info.fileName().endsWith(QLatin1String(".lock"), Qt::CaseInsensitive))
             out << info.absoluteFilePath();
     return out;
 }
@@ -64,8 +65,7 @@ QStringList ArchivableFiles(const QString& folder)
     for (const QString& path : FolderFiles(folder)) {
         const QFileInfo info(path);
         const QString lower = info.fileName().toLower();
-        if (info.size() <= 0 || lower.endsWith(QLatin1String(".mdx")) || lower.endsWith(QLatin1String(".lock")) ||
-            replacing.match(lower).hasMatch())
+        if (info.size() <= 0 || lower.endsWith(QLatin1String(".mdx")) || replacing.match(lower).hasMatch())
             continue;
         out << path;
     }

@@ -24,14 +24,15 @@ struct SwapResult {
 };
 
 // Holding the data folder's lock exclusively: `keep` (DataBAK or a work folder) is emptied, every
-// file of the data folder but the storage engine's own is moved into it, and the `members` of
+// file of the data folder but the lock files (FolderFiles) is moved into it, and the `members` of
 // `source` are copied in, each step checked. On a failure the copied files are removed and the
 // moved ones put back before the lock is let go (RollbackFailed when even that failed: `keep`
 // then holds what is missing).
 SwapResult SwapFolderContents(storage::Database& db, const base::Folders& folders, const QString& source,
                               const QString& keep, const std::vector<ArchiveMember>& members);
 
-// Every regular file of a folder but the storage engine's own (lock, journal), sorted by name.
+// Every regular file of a folder but the lock files every process must find in place (the storage
+// engine's lock and journal, the settings file's ".lock"), sorted by name.
 QStringList FolderFiles(const QString& folder);
 
 } // namespace lirma::maintenance

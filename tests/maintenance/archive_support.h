@@ -78,4 +78,23 @@ inline std::map<QString, std::string> FolderBytes(const QString& folder)
     return out;
 }
 
+// The names whose content differs between two folders' files, or that only one of them has: short
+// failure messages instead of whole files.
+inline std::vector<std::string> Differences(const std::map<QString, std::string>& a,
+                                            const std::map<QString, std::string>& b)
+{
+    std::vector<std::string> out;
+    for (const auto& [name, content] : a) {
+        const auto it = b.find(name);
+        if (it == b.end())
+            out.push_back(name.toStdString() + " (only before)");
+        else if (it->second != content)
+            out.push_back(name.toStdString());
+    }
+    for (const auto& [name, content] : b)
+        if (!a.count(name))
+            out.push_back(name.toStdString() + " (only after)");
+    return out;
+}
+
 } // namespace lirma::test
