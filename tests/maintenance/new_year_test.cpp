@@ -4,6 +4,13 @@
 // nothing else; 2023 is locked. And an import that cannot complete changes nothing.
 #include "archive_support.h"
 
+#include "core/session.h"
+#include "db/catalog.h"
+#include "maintenance/new_year_texts.h"
+#include "maintenance/ui/timport.h"
+#include "platform/ui/scripted_interaction.h"
+#include "support/qt_application.h"
+
 #include "collections/balance_store.h"
 #include "db/settings.h"
 #include "maintenance/new_year.h"
@@ -12,8 +19,11 @@
 #include "register/asset_pages.h"
 #include "register/year_transfer.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -301,6 +311,50 @@ TEST_F(NewYearTest, AnImportThatCannotCompleteChangesNothing)
     EXPECT_EQ(oldSettings.ReadSetting("SERVER", "ADMINBLOCAT2023"), "NU");
     // The work folders are gone.
     EXPECT_TRUE(QDir(newHome + "/Temp").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(NewYearTest, TheAdministratorsFirstLoginOffersAndRunsTheImport)
+{
+    QTemporaryDir dir;
+    base::Folders folders = base::Folders::ForProgram(dir.path());
+    ASSERT_TRUE(folders.createMissing());
+    {
+        storage::Database fresh(folders.data.toStdString());
+        int64_t next = 0;
+        db::CreateMissingTables(fresh, {}, [&next] { return ++next; });
+    }
+    core::Session session(folders, true);
+    ui::ScriptedInteraction said;
+    ui::ScopedInteraction installed(said);
+
+    // Not offered on a database with taxpayers, nor without last year's folder.
+    EXPECT_FALSE(maintenance::ImportAtFirstLogin(session, false, commune->oldHome));
+    EXPECT_FALSE(maintenance::ImportAtFirstLogin(session, true, dir.filePath("nowhere")));
+    EXPECT_FALSE(maintenance::ImportAtFirstLogin(session, true, QString()));
+    EXPECT_TRUE(said.records().empty());
+
+    // "NU": nothing more is asked.
+    said.answerMessage(ui::ReplyNu, maintenance::text::ImportTitle(2023));
+    EXPECT_FALSE(maintenance::ImportAtFirstLogin(session, true, commune->oldHome));
+
+    // "DA", then the selection (levies left out), then the import in its window.
+    said.clearRecords();
+    said.answerMessage(ui::ReplyDa, maintenance::text::ImportQuestion(2023));
+    QTimer::singleShot(0, [] {
+        maintenance::TImportSelect* select = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<maintenance::TImportSelect*>(w); s && s->isVisible())
+                select = s;
+        ASSERT_TRUE(select);
+        select->Taxe()->setChecked(false);
+        select->AmAles()->click();
+    });
+    EXPECT_TRUE(maintenance::ImportAtFirstLogin(session, true, commune->oldHome));
+    EXPECT_EQ(said.messageTexts().last(), maintenance::text::ImportDone());
+    EXPECT_EQ(session.database().scalar("SELECT COUNT(*) FROM Gospodar").toInt(), kTaxpayers);
+    // Without the levies box no debt was carried into Datorii.
+    EXPECT_EQ(session.database().scalar("SELECT COUNT(*) FROM Datorii").toInt(), 0);
+    EXPECT_GT(session.database().scalar("SELECT COUNT(*) FROM Pag8 WHERE LIN2 > 0").toInt(), 0);
 }
 
 TEST(NewYearMapping, GroupsAndFeesGoToTheirPag8Columns)
