@@ -11,6 +11,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -251,92 +254,125 @@ bool IsSafeMemberName(const QString& name)
     return !storage::IsEngineFile(name.toStdString());
 }
 
+namespace {
+
+// One member compressed in memory (the compressed tables of a commune are a few megabytes).
+struct Compressed {
+    std::string name; // Windows-1250
+    uint64_t size = 0;
+    std::string data;
+    std::string error; // why it could not be read
+};
+
+Compressed CompressFile(const QString& path)
+{
+    Compressed c;
+    c.name = codepage::cp1250FromUtf8(QFileInfo(path).fileName().toStdString());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        c.error = "nu pot citi " + path.toStdString() + ": " + file.errorString().toStdString();
+        return c;
+    }
+    const qint64 size = file.size();
+    if (size < 0 || uint64_t(size) > 0xFFFFFFFFull || c.name.empty() || c.name.size() > kMaxNameLength) {
+        c.error = "fisier prea mare pentru arhiva: " + path.toStdString();
+        return c;
+    }
+    c.size = uint64_t(size);
+    z_stream zs{};
+    if (deflateInit(&zs, 9) != Z_OK) {
+        c.error = "zlib";
+        return c;
+    }
+    std::vector<unsigned char> in(kBlock), out(kBlock);
+    uint64_t readTotal = 0;
+    for (bool last = false; !last;) {
+        const qint64 n = file.read(reinterpret_cast<char*>(in.data()), qint64(in.size()));
+        if (n < 0) {
+            c.error = "nu pot citi " + path.toStdString();
+            break;
+        }
+        readTotal += uint64_t(n);
+        last = n == 0 || readTotal >= c.size;
+        zs.next_in = in.data();
+        zs.avail_in = uInt(n);
+        do {
+            zs.next_out = out.data();
+            zs.avail_out = uInt(out.size());
+            if (deflate(&zs, last ? Z_FINISH : Z_NO_FLUSH) == Z_STREAM_ERROR) {
+                c.error = "zlib";
+                break;
+            }
+            c.data.append(reinterpret_cast<const char*>(out.data()), out.size() - zs.avail_out);
+        } while (zs.avail_out == 0);
+        if (!c.error.empty())
+            break;
+    }
+    deflateEnd(&zs);
+    // A file that changed size while it was read would not match its recorded size.
+    if (c.error.empty() && readTotal != c.size)
+        c.error = "fisierul s-a schimbat in timpul salvarii: " + path.toStdString();
+    return c;
+}
+
+} // namespace
+
 ArchiveResult WriteArchive(const QString& target, const QStringList& files, const std::function<void()>& step)
 {
     if (files.isEmpty() || files.size() > int(kMaxMembers))
         return failed(QStringLiteral("nimic de salvat"));
+    // Level 9 is slow: the members are compressed on every core, and written in order as each is ready.
+    const size_t count = size_t(files.size());
+    std::vector<std::promise<Compressed>> promises(count);
+    std::vector<std::future<Compressed>> futures;
+    for (auto& p : promises)
+        futures.push_back(p.get_future());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    for (size_t t = 0; t < std::min(threads, count); ++t)
+        workers.emplace_back([&] {
+            for (size_t i = next++; i < count && !stop; i = next++)
+                promises[i].set_value(CompressFile(files[int(i)]));
+        });
+    struct Join {
+        std::vector<std::thread>& workers;
+        std::atomic<bool>& stop;
+        ~Join()
+        {
+            stop = true;
+            for (auto& w : workers)
+                w.join();
+        }
+    } join{workers, stop};
+
     ArchiveResult result;
-    QString why;
     const base::ReplaceResult written = base::ReplaceFile(toPath(target), [&](base::FileSink& sink) {
         std::string head;
-        putU32(head, uint32_t(files.size()));
+        putU32(head, uint32_t(count));
         if (!sink.write(head))
             return false;
-        static thread_local unsigned char inBlock[kBlock];
-        static thread_local unsigned char outBlock[kBlock];
-        for (const QString& path : files) {
-            ArchiveMember member;
-            member.name = QFileInfo(path).fileName();
-            const std::string name = codepage::cp1250FromUtf8(member.name.toStdString());
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                sink.fail(EIO, "nu pot citi " + path.toStdString() + ": " + file.errorString().toStdString());
+        for (size_t i = 0; i < count; ++i) {
+            const Compressed c = futures[i].get();
+            if (!c.error.empty()) {
+                sink.fail(EIO, c.error);
                 return false;
             }
-            const qint64 size = file.size();
-            if (size < 0 || uint64_t(size) > 0xFFFFFFFFull || name.empty() || name.size() > kMaxNameLength) {
-                sink.fail(EFBIG, "fisier prea mare pentru arhiva: " + path.toStdString());
-                return false;
-            }
-            member.size = uint64_t(size);
             std::string memberHead;
-            putU32(memberHead, uint32_t(name.size()));
-            memberHead += name;
-            putU32(memberHead, uint32_t(size));
-            if (!sink.write(memberHead))
+            putU32(memberHead, uint32_t(c.name.size()));
+            memberHead += c.name;
+            putU32(memberHead, uint32_t(c.size));
+            if (!sink.write(memberHead) || !sink.write(c.data))
                 return false;
-            z_stream zs{};
-            if (deflateInit(&zs, 9) != Z_OK) {
-                sink.fail(ENOMEM, "zlib");
-                return false;
-            }
-            uint64_t readTotal = 0;
-            bool ok = true;
-            for (bool last = false; ok && !last;) {
-                const qint64 n = file.read(reinterpret_cast<char*>(inBlock), sizeof inBlock);
-                if (n < 0) {
-                    sink.fail(EIO, "nu pot citi " + path.toStdString());
-                    ok = false;
-                    break;
-                }
-                readTotal += uint64_t(n);
-                last = n == 0 || readTotal >= member.size;
-                zs.next_in = inBlock;
-                zs.avail_in = uInt(n);
-                do {
-                    zs.next_out = outBlock;
-                    zs.avail_out = sizeof outBlock;
-                    const int ret = deflate(&zs, last ? Z_FINISH : Z_NO_FLUSH);
-                    if (ret == Z_STREAM_ERROR) {
-                        sink.fail(EIO, "zlib");
-                        ok = false;
-                        break;
-                    }
-                    const size_t have = sizeof outBlock - zs.avail_out;
-                    if (have && !sink.write(outBlock, have)) {
-                        ok = false;
-                        break;
-                    }
-                } while (zs.avail_out == 0);
-            }
-            deflateEnd(&zs);
-            // A file that changed size while it was read would not match its recorded size.
-            if (ok && readTotal != member.size) {
-                sink.fail(EIO, "fisierul s-a schimbat in timpul salvarii: " + path.toStdString());
-                ok = false;
-            }
-            if (!ok)
-                return false;
-            result.members.push_back(member);
+            result.members.push_back({QFileInfo(files[int(i)]).fileName(), c.size});
             if (step)
                 step();
         }
         return true;
     });
-    if (!written) {
-        why = QString::fromStdString(written.reason);
-        return failed(why);
-    }
+    if (!written)
+        return failed(QString::fromStdString(written.reason));
     result.ok = true;
     return result;
 }
