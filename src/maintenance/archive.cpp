@@ -251,6 +251,9 @@ bool IsSafeMemberName(const QString& name)
     }
     if (name == QLatin1String(".") || name.trimmed().isEmpty())
         return false;
+    // Lock files stay where every process finds them: a restore never puts one in place.
+    if (name.endsWith(QLatin1String(".lock"), Qt::CaseInsensitive))
+        return false;
     return !storage::IsEngineFile(name.toStdString());
 }
 

@@ -48,8 +48,8 @@ ArchiveResult ExtractArchive(const QString& archive, const QString& folder, cons
 ArchiveResult ListArchive(const QString& archive);
 
 // Whether a member name is a plain file name that may be written into a folder: not empty, no
-// folder separators, drive letters, "..", control characters, and not a file of the storage
-// engine's own (its lock and journal).
+// folder separators, drive letters, "..", control characters, and not a lock file (the storage
+// engine's lock and journal, a ".lock").
 bool IsSafeMemberName(const QString& name);
 
 } // namespace lirma::maintenance

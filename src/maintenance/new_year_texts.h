@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace lirma::maintenance::text {
 
@@ -32,6 +33,12 @@ inline QString ImportFailed(int errors)
 {
     return QStringLiteral("\rImportul nu s-a putut face!\rBaza de date a ramas neschimbata.\rErori: ") +
            QString::number(errors) + QStringLiteral(" (vezi LirmaLog.txt)");
+}
+
+// Not one of the import's own texts: the copies from last year that failed, one per line.
+inline QString CopiesFailed(const QStringList& copies)
+{
+    return QStringLiteral("\rNu s-au putut prelua:\r") + copies.join(QStringLiteral("\r"));
 }
 
 } // namespace lirma::maintenance::text

@@ -139,6 +139,7 @@ TEST_F(ArchiveTest, DamagedOrHostileArchivesExtractNothing)
         {"control character", BuildArchive({{"a\nb", "evil"}})},
         {"engine lock file", BuildArchive({{"lirma.lck", "x"}})},
         {"engine journal", BuildArchive({{"LIRMA.JNL", "x"}})},
+        {"settings lock", BuildArchive({{"Lirma.set.lock", "x"}})},
         {"name twice", BuildArchive({{"A.dbf", "1"}, {"a.DBF", "2"}})},
         {"empty name", BuildArchive({{"", "x"}})},
         {"size larger than content", BuildArchive({{"A.dbf", "abc", 4}})},

@@ -184,6 +184,10 @@ bool ImportAtFirstLogin(core::Session& session, bool databaseEmpty, const QStrin
                         ui::KindEroare);
         return false;
     }
+    // Files that are not required (documents, older templates) may have failed: say which.
+    if (!report.failedCopies.isEmpty())
+        ui::ShowMessage(text::ImportTitle(lastYear), text::CopiesFailed(report.failedCopies), ui::BtnOk,
+                        ui::KindAtentie);
     ui::ShowMessage(text::ImportTitle(lastYear), text::ImportDone(), ui::BtnOk, ui::KindInformatie);
     return true;
 }
