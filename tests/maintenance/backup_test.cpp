@@ -106,6 +106,26 @@ TEST_F(BackupTest, RestoreGivesTheTablesBackAndKeepsTheReplacedFilesInDataBak)
     EXPECT_EQ(test::Differences(kept, changed), std::vector<std::string>{});
 }
 
+TEST_F(BackupTest, AnArchiveOfAnotherWriterRestores)
+{
+    // The tables of another office's folder, archived by the tests' own writer from the format.
+    std::vector<test::RawMember> members;
+    const auto wanted = DataFiles();
+    db->exec("DELETE FROM Gospodar WHERE IDGOS = 2");
+    for (const auto& [name, bytes] : wanted)
+        if (!bytes.empty())
+            members.push_back({name.toStdString(), bytes});
+    ASSERT_TRUE(test::WriteBytes(archive(), test::BuildArchive(members)));
+    ASSERT_EQ(taxpayers(), 1);
+
+    const RestoreResult r = RestoreArchive(*db, folders, archive());
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.members.size(), members.size());
+    EXPECT_EQ(taxpayers(), 2);
+    for (const auto& m : members)
+        EXPECT_EQ(test::ReadBytes(QDir(folders.data).filePath(QString::fromStdString(m.name))), m.content) << m.name;
+}
+
 TEST_F(BackupTest, BadArchivesChangeNothing)
 {
     ASSERT_TRUE(QDir().mkpath(DataBakFolder(folders)));
