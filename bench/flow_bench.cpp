@@ -20,6 +20,7 @@
 #include "db/counters.h"
 #include "db/setting_keys.h"
 #include "db/settings.h"
+#include "maintenance/backup.h"
 #include "platform/base/files.h"
 #include "platform/storage/storage.h"
 #include "register/village_taxes.h"
@@ -350,6 +351,61 @@ void BM_VillageLevyEveryVillage(benchmark::State& state)
     state.counters["rows"] = double(rows) / double(state.iterations());
 }
 
+// The whole data folder saved into an archive, as the backup window and the closing do.
+void BM_Backup(benchmark::State& state)
+{
+    FlowWorld& w = world(int(state.range(0)));
+    const QString archive = w.home + QStringLiteral("/salvare.l24");
+    for (auto _ : state) {
+        const maintenance::BackupResult r = maintenance::CreateArchive(*w.db, w.folders, archive);
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(r.error));
+            break;
+        }
+    }
+    state.counters["archive_MB"] = double(QFileInfo(archive).size()) / 1e6;
+}
+
+// The archive restored over the data folder (checked whole first, swapped in under the lock).
+void BM_Restore(benchmark::State& state)
+{
+    FlowWorld& w = world(int(state.range(0)));
+    const QString archive = w.home + QStringLiteral("/salvare.l24");
+    if (!maintenance::CreateArchive(*w.db, w.folders, archive).ok()) {
+        state.SkipWithError("no archive");
+        return;
+    }
+    for (auto _ : state) {
+        const maintenance::RestoreResult r = maintenance::RestoreArchive(*w.db, w.folders, archive);
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(r.error));
+            break;
+        }
+    }
+}
+
+// The next year's database made from this commune (`lirma-cli newyear`, a process: its start-up
+// steps on the new folder included).
+void BM_NewYearImport(benchmark::State& state)
+{
+    FlowWorld& w = world(int(state.range(0)));
+    const QString next = w.home + QStringLiteral("/next");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(next).removeRecursively();
+        QDir().mkpath(next + QStringLiteral("/Data"));
+        state.ResumeTiming();
+        QString err;
+        if (runCli({"--data", next + "/Data", "--year", QString::number(base::edition::FiscalYear + 1), "newyear",
+                    "--from", w.folders.data},
+                   next, &err) != 0) {
+            state.SkipWithError(qPrintable(err));
+            break;
+        }
+    }
+    QDir(next).removeRecursively();
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int n : kSizes)
@@ -370,5 +426,8 @@ BENCHMARK(BM_ReceiptPdf)->Name("flow/receipt_pdf")->Apply(sizes)->Iterations(20)
 BENCHMARK(BM_CashRegisterBusyDay)->Name("flow/cash_register_busy_day")->Apply(sizes)->Iterations(5);
 BENCHMARK(BM_VillageLevyEveryVillage)->Name("flow/village_levy_every_village")->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_PackTables)->Name("flow/pack_tables")->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_Backup)->Name("flow/backup")->Apply(sizes)->Iterations(1);
+BENCHMARK(BM_Restore)->Name("flow/restore")->Apply(sizes)->Iterations(1);
+BENCHMARK(BM_NewYearImport)->Name("flow/new_year_import")->Apply(sizes)->Iterations(1);
 
 } // namespace

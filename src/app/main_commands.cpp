@@ -42,7 +42,7 @@ std::vector<MainCommand> MainCommands()
 
         // Menu "Utilitare". The template entries go under kTemplateMenuPath, after
         // "Compara Terenurile cu Registrul Agricol".
-        entry(util + "Salvare - Restaurare Baza de date", Gate::NotCashier),
+        entry(kBackupRestore, Gate::NotCashier),
         entry(util + "Preluare date din Registru Agricol 2020-2024", Gate::AdminOnly),
         entry(util + "Compara Terenurile cu Registrul Agricol", Gate::Everyone),
         entry(util + "Contul meu", Gate::Everyone, &ShowContulMeu),

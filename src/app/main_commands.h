@@ -27,6 +27,7 @@ inline constexpr char kPathSeparator[] = " > ";
 inline constexpr char kTemplateMenuPath[] = "Utilitare > Modele listare - Editare";
 inline constexpr char kUtilitiesLogGeneral[] = "Utilitare > Istoric modificari > General";
 inline constexpr char kUtilitiesLogLocal[] = "Utilitare > Istoric modificari > De pe acest calculator";
+inline constexpr char kBackupRestore[] = "Utilitare > Salvare - Restaurare Baza de date";
 inline constexpr char kRegisterCommand[] = "Gospodarii -Roluri-";
 inline constexpr char kAdminCommand[] = "Administrare";
 inline constexpr char kListFizice[] =

@@ -14,7 +14,7 @@ Session::Session(base::Folders folders, bool workstation)
     : folders_(std::move(folders)), db_(std::make_unique<storage::Database>(folders_.data.toStdString())),
       settings_(std::make_unique<db::Settings>(db::Settings::inFolders(folders_.data, folders_.localData))),
       counters_(std::make_unique<db::Counters>(db::settingsPathIn(folders_.data))),
-      admin_(std::make_unique<AdminValues>())
+      admin_(std::make_unique<AdminValues>()), fiscalYear_(base::edition::FiscalYear)
 {
     if (workstation)
         db_->registerFolder(folders_.temp.toStdString(), true);
@@ -48,8 +48,6 @@ QDateTime Session::now() const
     const QDateTime clock = QDateTime::currentDateTime();
     return today_.isValid() ? QDateTime(today_, clock.time()) : clock;
 }
-
-int Session::fiscalYear() const { return base::edition::FiscalYear; }
 
 QDate Session::proposedDate() const { return std::min(today(), QDate(fiscalYear(), 12, 31)); }
 

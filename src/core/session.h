@@ -54,8 +54,10 @@ public:
     QDate today() const;
     QDateTime now() const;
     void setToday(const QDate& day) { today_ = day; }
-    // The fiscal year of this database.
-    int fiscalYear() const;
+    // The fiscal year of this database: the edition's unless a test, the demo or the command
+    // line's --year set another (last year's folder opened to read its balances).
+    int fiscalYear() const { return fiscalYear_; }
+    void setFiscalYear(int year) { fiscalYear_ = year; }
     // Today, or the last day of the fiscal year when today is later: the day a dialog proposes.
     QDate proposedDate() const;
 
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<AdminValues> admin_;
     std::unique_ptr<ActivityLog> log_;
     QDate today_;
+    int fiscalYear_;
 };
 
 } // namespace lirma::core

@@ -58,8 +58,6 @@ private:
     uint64_t s_;
 };
 
-constexpr int kFiscalYear = base::edition::FiscalYear;
-
 const char* const kAdminName = "ADMIN";
 
 // Local rates where the design leaves a tax family at zero, so that every family yields a tax.
@@ -98,7 +96,8 @@ QString hectares(Rng& rng, int maxHundredths)
 class Builder {
 public:
     Builder(const QString& folder, const DemoOptions& options)
-        : options_(options), rng_(options.seed * 0x2545F4914F6CDD1Dull + 17),
+        : options_(options), year_(options.fiscalYear > 0 ? options.fiscalYear : base::edition::FiscalYear),
+          rng_(options.seed * 0x2545F4914F6CDD1Dull + 17),
           today_(options.today.isValid() ? options.today : QDate::currentDate()), db_(folder.toStdString()),
           settings_(db::Settings::inFolders(folder, folder)), counters_(db::settingsPathIn(folder)),
           admin_(values_, db_, settings_)
@@ -107,7 +106,7 @@ public:
         folders_.data = folders_.localData = QDir(folder).absolutePath();
         log_ = std::make_unique<core::ActivityLog>(
             db_, folders_, [this] { return user_; }, [this] { return clock_; });
-        clock_ = QDateTime(QDate(kFiscalYear, 1, 4), QTime(8, 0));
+        clock_ = QDateTime(QDate(year_, 1, 4), QTime(8, 0));
     }
 
     DemoSummary run()
@@ -324,6 +323,7 @@ private:
         const bool legal = person == reg::PersonType::Juridica;
         buildingsOf(idgos, person, z);
         reg::AssetPages pages(db_, settings_);
+        pages.setFiscalYear(year_);
         auto save = [&](reg::AssetPage page, const QStringList& values) {
             reg::PageProblem problem;
             if (pages.Save(page, idgos, values, &problem) != reg::AssetPages::SaveOutcome::Saved)
@@ -440,7 +440,8 @@ private:
         const bool legal = person == reg::PersonType::Juridica;
         if (!buildings_) {
             buildings_ = std::make_unique<reg::Buildings>(db_, settings_, counters_, values_);
-            buildings_->setToday(QDate(kFiscalYear, 1, 2));
+            buildings_->setFiscalYear(year_);
+            buildings_->setToday(QDate(year_, 1, 2));
         }
         int count = legal ? rng_.between(0, 3) : (rng_.chance(88) ? 1 : 0) + (rng_.chance(45) ? 1 : 0);
         for (int b = 0; b < count; ++b) {
@@ -454,7 +455,7 @@ private:
             in.zone = z.zone;
             in.address = QString();
             in.area = QString::number(house ? rng_.between(45, 180) : rng_.between(12, legal ? 900 : 60));
-            const int built = rng_.between(1950, kFiscalYear - 2);
+            const int built = rng_.between(1950, year_ - 2);
             in.year = QString::number(built);
             in.material = rng_.below(2);
             in.destination = house ? 0 : rng_.below(3);
@@ -463,7 +464,7 @@ private:
             in.entered = in.acquired;
             if (legal || in.kind == reg::BuildingKind::NonResidential) {
                 in.notValued = false;
-                in.valuationDate = QDate(kFiscalYear - rng_.between(1, 6), rng_.between(1, 12), rng_.between(1, 28));
+                in.valuationDate = QDate(year_ - rng_.between(1, 6), rng_.between(1, 12), rng_.between(1, 28));
                 in.value = QString::number(rng_.between(40, 2500) * 1000);
             }
             const auto problem = buildings_->Validate(in, person);
@@ -479,24 +480,24 @@ private:
     {
         if (!rng_.chance(18))
             return;
-        assessment::Levies levies(db_, counters_);
+        assessment::Levies levies(db_, counters_, year_);
         if (levyNames_.isEmpty())
             levyNames_ = levies.Names();
         if (levyNames_.isEmpty())
             return;
         assessment::LevyOwner owner{idgos, reg::StoredForm(in.village), reg::StoredForm(in.role)};
         assessment::LevyInput levy;
-        levy.date = QDate(kFiscalYear, 1, 1).addDays(rng_.below(120));
+        levy.date = QDate(year_, 1, 1).addDays(rng_.below(120));
         levy.name = rng_.pick(levyNames_);
         const bool fine = rng_.chance(25);
         levy.explanation = fine ? QStringLiteral("PV contraventie")
-                                : QStringLiteral("HCL %1/%2").arg(rng_.between(3, 40)).arg(kFiscalYear - 1);
+                                : QStringLiteral("HCL %1/%2").arg(rng_.between(3, 40)).arg(year_ - 1);
         levy.number = rng_.between(1, 900);
         if (rng_.chance(15))
             levy.arrears = rng_.between(20, 300);
         else
             levy.current = fine ? rng_.between(2, 20) * 50 : rng_.between(3, 30) * 10;
-        if (assessment::CheckLevy(levy) != assessment::LevyProblem::None)
+        if (assessment::CheckLevy(levy, year_) != assessment::LevyProblem::None)
             return;
         levies.Add(owner, levy);
         ++summary_.levies;
@@ -505,8 +506,9 @@ private:
     void assess()
     {
         user_ = DemoUsers()[1].name; // the operator
-        clock_ = QDateTime(QDate(kFiscalYear, 1, 5), QTime(9, 0));
-        assessment::YearlyDebts debts(db_, counters_, assessment::AssessmentSettings::Load(values_, settings_));
+        clock_ = QDateTime(QDate(year_, 1, 5), QTime(9, 0));
+        assessment::YearlyDebts debts(db_, counters_, assessment::AssessmentSettings::Load(values_, settings_),
+                                        year_);
         const auto result = debts.AssessAll(ids_, [this](int done) {
             if (done % 2000 == 0)
                 say(QStringLiteral("assessed: %1 of %2").arg(done).arg(ids_.size()));
@@ -522,13 +524,13 @@ private:
     // Purchases, sales and increases during the year for a few taxpayers.
     void debits()
     {
-        assessment::Debits debits(db_, counters_);
+        assessment::Debits debits(db_, counters_, year_);
         const QStringList& groups = assessment::DebitGroups();
         for (int64_t idgos : ids_) {
             if (!rng_.chance(4))
                 continue;
             assessment::DebitInput in;
-            in.date = QDate(kFiscalYear, 1, 1).addDays(rng_.below(200));
+            in.date = QDate(year_, 1, 1).addDays(rng_.below(200));
             const int g = rng_.between(1, 3); // land inside, land outside, vehicles
             in.group = groups[g];
             static const char* const categories[] = {"Cumparare", "Vanzare", "Majorare", "Reducere"};
@@ -539,14 +541,14 @@ private:
             if (g == 1 || g == 2) {
                 in.landCategory = rng_.below(5);
                 in.zone = QStringLiteral("A");
-                in.area = *base::Decimal::parse(QStringLiteral("%1").arg(rng_.between(100, 3000)));
+                in.area = *base::Decimal::parse(hectares(rng_, 300));
             } else {
                 in.vehicle = rng_.below(8);
                 const auto& entry = assessment::VehicleEntries()[size_t(in.vehicle)];
                 in.capacity = entry.capacityColumn.isEmpty() ? 0 : rng_.between(1200, 2400);
                 in.count = entry.countColumn.isEmpty() ? 0 : 1;
             }
-            if (assessment::CheckDebit(in) != assessment::DebitProblem::None)
+            if (assessment::CheckDebit(in, year_) != assessment::DebitProblem::None)
                 continue;
             debits.Add(idgos, assessment::BuildDebit(in));
             ++summary_.debits;
@@ -562,15 +564,15 @@ private:
 
     void payments()
     {
-        const QDate last = LastPaymentDay(today_, kFiscalYear);
-        const int days = int(QDate(kFiscalYear, 1, 1).daysTo(last)) + 1;
+        const QDate last = LastPaymentDay(today_, year_);
+        const int days = int(QDate(year_, 1, 1).daysTo(last)) + 1;
         std::vector<PlannedPayment> plan;
         for (int64_t idgos : ids_) {
             if (!rng_.chance(50))
                 continue;
             // Most pay before the first term (31 March), the rest spread over the year.
             const int day = rng_.chance(55) ? rng_.below(std::min(days, 90)) : rng_.below(days);
-            PlannedPayment p{QDate(kFiscalYear, 1, 1).addDays(day), idgos, rng_.below(100),
+            PlannedPayment p{QDate(year_, 1, 1).addDays(day), idgos, rng_.below(100),
                              rng_.chance(20) ? rng_.between(20, 80) : 0};
             plan.push_back(p);
             if (rng_.chance(10)) // a second visit later in the year
@@ -619,7 +621,8 @@ private:
             if (all && calc->balance.total <= 0)
                 continue;
             const auto result =
-                collections::Pay(db_, counters_, settings_, values_, log_.get(), p.idgos, p.date, all, typed, request);
+                collections::Pay(db_, counters_, settings_, values_, log_.get(), p.idgos, p.date, all, typed, request,
+                                 year_);
             if (!result || result->outcome != collections::PaymentOutcome::Stored) {
                 ++summary_.refusedPayments;
                 continue;
@@ -629,7 +632,7 @@ private:
                 ++summary_.receipts;
             // Now and then the cashier took the wrong amount and cancels the document at once.
             if (rng_.chance(3)) {
-                collections::ReceiptCancellation cancellation(db_, settings_, log_.get());
+                collections::ReceiptCancellation cancellation(db_, settings_, log_.get(), year_);
                 const auto cancelled =
                     cancellation.Cancel(result->IDCHIT, {cashier.name, core::Rank::Cashier}, [] { return true; });
                 if (cancelled.done())
@@ -646,10 +649,10 @@ private:
     {
         folders_.createMissing();
         db_.registerFolder(folders_.temp.toStdString(), true);
-        cashregister::CashRegister reg(db_, counters_, folders_);
+        cashregister::CashRegister reg(db_, counters_, folders_, year_);
         if (!reg.Open())
             throw std::runtime_error("demo: the cash register cannot be opened");
-        const QDate last = LastPaymentDay(today_, kFiscalYear);
+        const QDate last = LastPaymentDay(today_, year_);
         int64_t number = 0;
         auto add = [&](const QDate& day, const DemoUser& cashier, cashregister::OperationType type, const QString& text,
                        int64_t amount) {
@@ -659,14 +662,14 @@ private:
             in.DOCJUS = text;
             in.type = type;
             in.amount = amount;
-            if (cashregister::CheckOperation(in))
+            if (cashregister::CheckOperation(in, year_))
                 return;
             user_ = cashier.name;
             clock_ = QDateTime(day, QTime(16, 0));
             reg.Add(in, cashier.name);
             ++summary_.cashOperations;
         };
-        for (QDate day(kFiscalYear, 1, 1); day <= last; day = day.addDays(1)) {
+        for (QDate day(year_, 1, 1); day <= last; day = day.addDays(1)) {
             if (day.dayOfWeek() > 5)
                 continue;
             for (const DemoUser& cashier : cashiers_) {
@@ -718,6 +721,7 @@ private:
     }
 
     DemoOptions options_;
+    int year_;
     Rng rng_;
     QDate today_;
     storage::Database db_;

@@ -29,6 +29,8 @@ struct DemoOptions {
     // The date the commune is made on: payments fall on the fiscal year's days before its day and
     // month. Invalid: the current date.
     QDate today;
+    // The commune's fiscal year; 0: the edition's.
+    int fiscalYear = 0;
     // Called now and then with a line of progress (for the standard error of the command line).
     std::function<void(const QString&)> progress;
 };

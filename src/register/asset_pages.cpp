@@ -321,7 +321,7 @@ std::optional<PageProblem> AssetPages::CheckArrears(const QStringList& values) c
 
 bool AssetPages::YearLocked() const
 {
-    return settings_.isOn(db::keys::ADMINBLOCAT, QString::number(base::edition::FiscalYear));
+    return settings_.isOn(db::keys::ADMINBLOCAT, QString::number(fiscalYear_));
 }
 
 AssetPages::SaveOutcome AssetPages::Save(AssetPage page, int64_t idgos, const QStringList& values, PageProblem* problem)

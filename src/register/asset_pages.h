@@ -3,6 +3,8 @@
 // taxpayer's row, checking typed values against their columns and saving, with the year lock.
 #pragma once
 
+#include "platform/base/edition.h"
+
 #include "assessment/asset_labels.h"
 #include "db/settings.h"
 #include "platform/storage/storage.h"
@@ -81,6 +83,8 @@ public:
 
     // Whether the administrator locked the year ([SERVER] ADMINBLOCAT + year is "DA").
     bool YearLocked() const;
+    // The fiscal year of the data folder (the edition's unless the session says otherwise).
+    void setFiscalYear(int year) { fiscalYear_ = year; }
 
     enum class SaveOutcome { Saved, Refused, Locked };
     // Checks, then the year lock, then (arrears page) the credit check, then one transaction
@@ -98,6 +102,7 @@ private:
     storage::Database& db_;
     db::Settings& settings_;
     std::map<int, std::vector<Column>> columns_; // by page
+    int fiscalYear_ = base::edition::FiscalYear;
 };
 
 } // namespace lirma::reg

@@ -25,7 +25,6 @@ using storage::Value;
 
 namespace {
 
-constexpr int kFiscalYear = base::edition::FiscalYear;
 constexpr const char* kTable = "Pag2";
 
 // The columns Add writes, in the order it names them.
@@ -121,7 +120,7 @@ Buildings::Buildings(storage::Database& db, db::Settings& settings, db::Counters
 
 QDate Buildings::today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
 
-bool Buildings::YearLocked() const { return settings_.isOn(db::keys::ADMINBLOCAT, QString::number(kFiscalYear)); }
+bool Buildings::YearLocked() const { return settings_.isOn(db::keys::ADMINBLOCAT, QString::number(fiscalYear_)); }
 
 QString Buildings::DefaultZone() const
 {
@@ -180,7 +179,7 @@ BuildingInput Buildings::DefaultInput() const
     BuildingInput in;
     in.rank = DefaultRank();
     in.valuationDate = NeverValuedDate();
-    in.acquired = QDate(kFiscalYear, 1, 1);
+    in.acquired = QDate(fiscalYear_, 1, 1);
     in.entered = today();
     in.saleDate = today();
     in.exitDate = today();
@@ -211,7 +210,7 @@ BuildingInput Buildings::InputFromRow(const BuildingRow& r) const
     in.valuationDate = r.DATAEVAL.isValid() ? r.DATAEVAL : NeverValuedDate();
     in.value = (nonResidential ? r.VALOAREN : r.VALOAREJR).toQString();
     in.agricultural = r.ACTAGR == QLatin1String("DA");
-    in.acquired = r.DATADOB.isValid() ? r.DATADOB : QDate(kFiscalYear, 1, 1);
+    in.acquired = r.DATADOB.isValid() ? r.DATADOB : QDate(fiscalYear_, 1, 1);
     in.entered = r.DATAIN.isValid() ? r.DATAIN : today();
     in.entryRemark = r.OBSIN;
     in.sold = assessment::IsOutOfRecords(r.DATAVANZ);
@@ -269,7 +268,7 @@ std::optional<BuildingProblem> Buildings::Validate(BuildingInput& in, PersonType
         in.area = area.toQString();
         bool ok = false;
         const int year = in.year.trimmed().toInt(&ok);
-        if (!ok || year < 1200 || year > kFiscalYear)
+        if (!ok || year < 1200 || year > fiscalYear_)
             return BuildingProblem{BuildingField::Year, text::BadYear()};
         in.year = QString::number(year);
     }
@@ -299,7 +298,7 @@ std::optional<BuildingProblem> Buildings::Validate(BuildingInput& in, PersonType
             return BuildingProblem{BuildingField::SaleDate, text::BadDate()};
         if (!in.exitDate.isValid() || in.exitDate < in.saleDate)
             return BuildingProblem{BuildingField::ExitDate, text::BadDate()};
-        if (in.exitDate < QDate(kFiscalYear, 1, 1))
+        if (in.exitDate < QDate(fiscalYear_, 1, 1))
             return BuildingProblem{BuildingField::ExitDate, text::BadDate()};
     } else {
         in.saleDate = NoDate();
@@ -484,7 +483,7 @@ std::vector<PurchaseCandidate> Buildings::PurchaseCandidates()
         db_.query("SELECT g.TIP, g.SATUL, g.ROL, g.NUMEP, g.STRADA, p.IDGOS, p.IDCLAD, p.TIPC, p.ADRESA, p.DATAVANZ, "
                   "p.DATAOUT, p.OBSOUT FROM Pag2 p JOIN Gospodar g ON g.IDGOS = p.IDGOS WHERE p.DATAOUT >= ? "
                   "ORDER BY g.NUMEP, p.IDGOS, p.IDCLAD",
-                  {DateValue(QDate(kFiscalYear, 1, 1))});
+                  {DateValue(QDate(fiscalYear_, 1, 1))});
     std::vector<PurchaseCandidate> out;
     out.reserve(rs.size());
     for (const auto& v : rs.rows) {

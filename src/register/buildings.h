@@ -4,6 +4,8 @@
 // by its owner and its IDCLAD together: IDCLAD alone may repeat across taxpayers.
 #pragma once
 
+#include "platform/base/edition.h"
+
 #include "assessment/building_tax.h"
 #include "db/counters.h"
 #include "db/settings.h"
@@ -110,6 +112,9 @@ public:
     // The date the checks and the sale take as today (the system's date unless a test fixes one).
     QDate today() const;
     void setToday(const QDate& today) { today_ = today; }
+    // The fiscal year of the data folder (the edition's unless the session says otherwise).
+    void setFiscalYear(int year) { fiscalYear_ = year; }
+    int fiscalYear() const { return fiscalYear_; }
 
     // Whether the administrator locked the year ([SERVER] ADMINBLOCAT + year is "DA"): then
     // nothing of the buildings is written.
@@ -183,6 +188,7 @@ private:
     db::Counters& counters_;
     core::AdminValues& admin_;
     QDate today_;
+    int fiscalYear_ = base::edition::FiscalYear;
 };
 
 } // namespace lirma::reg

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "db/catalog.h"
 #include "db/counters.h"
+#include "platform/base/edition.h"
 #include "platform/storage/storage.h"
 
 #include <QDir>
@@ -80,4 +81,18 @@ TEST(Session, TheClockIsTheSessions)
         EXPECT_EQ(session.now().date(), c.today);
         EXPECT_EQ(session.proposedDate(), c.proposed);
     }
+}
+
+TEST(Session, TheFiscalYearIsTheEditionsUnlessSet)
+{
+    QTemporaryDir dir;
+    base::Folders folders = base::Folders::ForProgram(dir.path());
+    ASSERT_TRUE(folders.createMissing());
+    core::Session session(folders);
+    EXPECT_EQ(session.fiscalYear(), base::edition::FiscalYear);
+    // Last year's folder read with last year's days.
+    session.setFiscalYear(2023);
+    session.setToday(QDate(2026, 5, 2));
+    EXPECT_EQ(session.fiscalYear(), 2023);
+    EXPECT_EQ(session.proposedDate(), QDate(2023, 12, 31));
 }

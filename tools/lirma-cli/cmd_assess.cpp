@@ -48,7 +48,8 @@ int runAssess(cli::Context& ctx, const std::vector<std::string>& args)
     core::ActivityLog& log = session.log();
 
     assessment::YearlyDebts debts(db, session.counters(),
-                                  assessment::AssessmentSettings::Load(session.admin(), session.settings()));
+                                  assessment::AssessmentSettings::Load(session.admin(), session.settings()),
+                                  session.fiscalYear());
     namespace text = assessment::text;
     if (idgos) {
         const storage::ResultSet found = db.query("SELECT ROL FROM Gospodar WHERE IDGOS = ?", {*idgos});

@@ -30,7 +30,7 @@ int runBalance(cli::Context& ctx, const std::vector<std::string>& args)
 {
     std::optional<int64_t> idgos;
     core::Session& session = ctx.session();
-    QDate date = collections::DefaultCalculationDate(session.today());
+    QDate date = collections::DefaultCalculationDate(session.today(), session.fiscalYear());
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (i + 1 >= args.size())
@@ -45,7 +45,7 @@ int runBalance(cli::Context& ctx, const std::vector<std::string>& args)
             if (!date.isValid())
                 throw std::runtime_error("balance: --date must be a date dd.MM.yyyy");
             // The window's date picker goes no further than 31 December of the fiscal year.
-            date = std::min(date, collections::LatestCalculationDate());
+            date = std::min(date, collections::LatestCalculationDate(session.fiscalYear()));
         } else {
             throw std::runtime_error("balance: unknown argument " + a);
         }
@@ -53,7 +53,7 @@ int runBalance(cli::Context& ctx, const std::vector<std::string>& args)
     if (!idgos)
         throw std::runtime_error("balance: --idgos N is required");
 
-    const auto result = collections::CalcOm(session.database(), session.settings(), *idgos, date);
+    const auto result = collections::CalcOm(session.database(), session.settings(), *idgos, date, session.fiscalYear());
     if (!result)
         throw std::runtime_error("balance: no taxpayer with IDGOS " + std::to_string(*idgos));
 

@@ -47,7 +47,8 @@ int runCancel(cli::Context& ctx, const std::vector<std::string>& args)
 
     core::Session& session = ctx.session();
     ctx.actAs(user.toStdString());
-    collections::ReceiptCancellation cancellation(session.database(), session.settings(), &session.log());
+    collections::ReceiptCancellation cancellation(session.database(), session.settings(), &session.log(),
+                                                  session.fiscalYear());
     const collections::DocumentResult r =
         cancellation.Cancel(*idchit, {user, record->rank}, {}, &ui::interaction().progress());
     if (!r.done()) {

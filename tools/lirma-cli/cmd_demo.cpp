@@ -40,6 +40,8 @@ int runDemo(cli::Context& ctx, const std::vector<std::string>& args)
             throw std::runtime_error("demo: unknown argument " + a);
         }
     }
+    // --year Y (read by main for every command): the commune's fiscal year.
+    options.fiscalYear = ctx.year;
     if (!haveCount || options.taxpayers < 1)
         throw std::runtime_error("demo: --taxpayers N (at least 1) is required");
 
@@ -82,7 +84,7 @@ int runDemo(cli::Context& ctx, const std::vector<std::string>& args)
     return 0;
 }
 
-cli::Registrar demoCommand({"demo", true, runDemo, "--taxpayers N [--seed S]",
+cli::Registrar demoCommand({"demo", true, runDemo, "--taxpayers N [--seed S] [--year Y]",
                             "fill an empty data folder with a demo commune"});
 
 } // namespace

@@ -110,13 +110,13 @@ int runPay(cli::Context& ctx, const std::vector<std::string>& args)
         std::cerr << "pay: user " << session.user().name.toStdString() << " has no rank that may take payments\n";
         return 2;
     }
-    const QDate date = typedDate.value_or(collections::DefaultCalculationDate(session.today()));
+    const QDate date = typedDate.value_or(collections::DefaultCalculationDate(session.today(), session.fiscalYear()));
     request.user = session.user().name;
     request.badge = session.user().legit;
     request.documentDate = date;
 
     const auto result = collections::Pay(session.database(), session.counters(), session.settings(), session.admin(),
-                                         &session.log(), *idgos, date, all, rows, request);
+                                         &session.log(), *idgos, date, all, rows, request, session.fiscalYear());
     if (!result)
         throw std::runtime_error("pay: no taxpayer with IDGOS " + std::to_string(*idgos));
     if (result->outcome != collections::PaymentOutcome::Stored) {

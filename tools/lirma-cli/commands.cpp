@@ -28,6 +28,8 @@ lirma::core::Session& Context::session()
         const QString data = QString::fromStdString(dataFolder.string());
         folders.data = folders.localData = data;
         session_ = std::make_unique<lirma::core::Session>(folders);
+        if (year != 0)
+            session_->setFiscalYear(year);
     }
     return *session_;
 }

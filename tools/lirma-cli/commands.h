@@ -15,6 +15,7 @@ namespace cli {
 struct Context {
     std::filesystem::path dataFolder;
     std::string user = "ADMIN";
+    int year = 0; // --year: the session's fiscal year (0: the edition's)
 
     Context();
     ~Context();

@@ -2,6 +2,7 @@
 // Prints plain text (rows tab-separated), exits 0 on success, 1 with a one-line error.
 #include "commands.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
@@ -10,7 +11,7 @@ namespace {
 // Generated from the command table, so that a new command is never missing from it.
 void usage(std::ostream& out)
 {
-    out << "usage: lirma-cli --data DIR [--user NAME] COMMAND [ARGS]\n"
+    out << "usage: lirma-cli --data DIR [--user NAME] [--year Y] COMMAND [ARGS]\n"
            "commands:\n";
     constexpr size_t column = 32;
     for (const cli::Command* c : cli::allCommands()) {
@@ -44,6 +45,16 @@ int main(int argc, char** argv)
             ctx.dataFolder = argv[++i];
         else if (a == "--user" && i + 1 < argc)
             ctx.user = argv[++i];
+        else if (a == "--year" && i + 1 < argc) {
+            const std::string y = argv[++i];
+            char* end = nullptr;
+            const long year = std::strtol(y.c_str(), &end, 10);
+            if (y.empty() || *end != '\0' || year < 1990 || year > 2100) {
+                std::cerr << "lirma-cli: --year expects a year, not '" << y << "'\n";
+                return 1;
+            }
+            ctx.year = int(year);
+        }
         else if (a == "--help" || a == "-h") {
             usage(std::cout);
             return 0;

@@ -12,6 +12,7 @@
 #include "cashregister/ui/list_commands.h"
 #include "cashregister/ui/tfregcasa.h"
 #include "core/admin_fields.h"
+#include "core/admin_paths.h"
 #include "core/admin_values.h"
 #include "core/login.h"
 #include "collections/receipt_print.h"
@@ -27,8 +28,12 @@
 #include "core/ui/tlogview.h"
 #include "documents/simple_lists.h"
 #include "documents/ui/list_commands.h"
+#include "maintenance/backup.h"
+#include "maintenance/ui/tform21.h"
+#include "maintenance/ui/timport.h"
 #include "platform/base/edition.h"
 #include "platform/base/files.h"
+#include "platform/registry/registry.h"
 #include "register/ui/assessment_bar.h"
 #include "register/ui/taddtaxafixa.h"
 #include "register/ui/tgospodarii.h"
@@ -96,6 +101,7 @@ int main(int argc, char** argv)
     std::unique_ptr<collections::TGospodarieF> collectionsWindow;
     std::unique_ptr<collections::TFDetaliiDebite> debitDetails;
     std::unique_ptr<collections::TFFaraDebit> withoutDebit;
+    std::unique_ptr<maintenance::TForm21> backupWindow;
     app::TForm1* startup = nullptr;
     // The session opened by the start-up; windows take what they need from it.
     auto session = [&]() -> core::Session& { return startup->sequence()->session(); };
@@ -137,7 +143,30 @@ int main(int argc, char** argv)
         hooks.logAction = logAction;
         // Per-user values (PDF receipts, workbook format) belong to whoever logged in.
         hooks.loggedIn = [&](const core::CurrentUserInfo& user) { session().loadAdministratorValues(user.name); };
+        // The administrator's first login into an empty database offers last year's data, found
+        // through the previous edition's program folder.
+        hooks.importAtFirstLogin = [&] {
+            return maintenance::ImportAtFirstLogin(
+                session(), startup->sequence()->gospodarEmpty(),
+                registry::ReadRegistry(QStringLiteral("Cale"), base::edition::PreviousEditionNumber));
+        };
         mainWindow->setLoginHooks(std::move(hooks));
+        // Closing offers the automatic backup into the folder the administrator chose.
+        auto backupFolder = [&] {
+            core::Session& s = session();
+            return core::AdminPaths(s.settings(), s.folders()).backups();
+        };
+        mainWindow->setAutoBackup({backupFolder, [&, backupFolder] {
+                                       core::Session& s = session();
+                                       maintenance::RunAutoBackup(s.database(), s.folders(), backupFolder(), s.today());
+                                   }});
+        mainWindow->setAction(app::kBackupRestore, [&](app::TForm3& form) {
+            if (!backupWindow)
+                backupWindow = std::make_unique<maintenance::TForm21>(maintenance::TForm21::Context{session()});
+            // A restore replaced every table: the program ends without any question.
+            if (backupWindow->Open())
+                form.EndProgram();
+        });
         mainWindow->setAction(app::kUtilitiesLogGeneral, [&](app::TForm3&) { showLog(core::LogSource::General); });
         mainWindow->setAction(app::kUtilitiesLogLocal, [&](app::TForm3&) { showLog(core::LogSource::ThisComputer); });
         mainWindow->setAction(app::kListFizice,
@@ -230,6 +259,7 @@ int main(int argc, char** argv)
     logView.reset();
     withoutDebit.reset();
     debitDetails.reset();
+    backupWindow.reset();
     collectionsWindow.reset();
     registerWindow.reset();
     mainWindow.reset();

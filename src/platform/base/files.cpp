@@ -130,7 +130,7 @@ QString MakeWorkFolder(const Folders& folders, const QString& name)
     return {};
 }
 
-bool CopyFileReplacing(const QString& source, const QString& destination, QString* error)
+bool CopyFileReplacing(const QString& source, const QString& destination, QString* error, bool sync)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -141,6 +141,7 @@ bool CopyFileReplacing(const QString& source, const QString& destination, QStrin
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
     ReplaceOptions options;
+    options.sync = sync;
     struct stat st {};
     if (::fstat(in.handle(), &st) == 0)
         options.mode = int(st.st_mode & 07777); // the copy gets the source's permissions

@@ -46,8 +46,9 @@ bool MoveFile(const QString& source, const QString& destination);
 
 // Copies a file over the destination through ReplaceFile (atomic_file.h): the
 // destination is replaced only once the copy is complete and verified; false
-// on any failure (`error`, when given, says why), with the destination untouched.
-bool CopyFileReplacing(const QString& source, const QString& destination, QString* error = nullptr);
+// on any failure (`error`, when given, says why), with the destination untouched. `sync` false:
+// no waiting for the disk (a copy into a work folder that is thrown away anyway).
+bool CopyFileReplacing(const QString& source, const QString& destination, QString* error = nullptr, bool sync = true);
 
 // Writes `bytes` over `path` (or creates it) through ReplaceFile: false on any
 // failure, the old file then untouched and `error` (when given) saying why

@@ -784,6 +784,15 @@ void Database::alterTable(const std::string& name, const std::vector<FieldDef>& 
     impl_->syncRegistrations(true); // the layout version changed: declared again
 }
 
+void Database::replaceFilesExclusively(const std::function<void()>& replace)
+{
+    if (impl_->inTx)
+        throw StorageError("files cannot be replaced inside a transaction");
+    impl_->clearStatements();
+    impl_->folders.front()->replaceFiles(replace);
+    impl_->syncRegistrations(true);
+}
+
 // ---- Transaction --------------------------------------------------------------------
 
 Transaction::Transaction(Database& db) : db_(db)

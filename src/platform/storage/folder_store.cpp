@@ -5,6 +5,7 @@
 #include "platform/base/file_lock.h"
 
 #include <algorithm>
+#include <exception>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -82,6 +83,41 @@ bool pread64All(int fd, void* buf, size_t n, off_t at)
 }
 
 } // namespace
+
+bool IsEngineFile(std::string_view fileName)
+{
+    std::string name = lower(std::string(fileName));
+    return name == kLockFile || name == kJournalFile;
+}
+
+void FolderStore::replaceFiles(const std::function<void()>& replace)
+{
+    if (writing_)
+        throw StorageError("files cannot be replaced inside a transaction");
+    exclusively([&] {
+        std::exception_ptr failure;
+        try {
+            replace();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Every table as it is now on disk, here and, through the raised versions, elsewhere.
+        for (auto& [key, t] : tables_)
+            t->invalidate();
+        for (auto it = tables_.begin(); it != tables_.end();) {
+            retired_.push_back(std::move(it->second));
+            it = tables_.erase(it);
+        }
+        catalogChanged_ = true;
+        scan();
+        std::vector<TableFile*> all;
+        for (auto& [key, t] : tables_)
+            all.push_back(t.get());
+        bumpVersions(all, true);
+        if (failure)
+            std::rethrow_exception(failure);
+    });
+}
 
 FolderStore::FolderStore(std::filesystem::path folder, bool isPrivate)
     : folder_(std::move(folder)), private_(isPrivate), lockWait_(base::kDefaultLockWait)

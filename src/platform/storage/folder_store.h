@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -82,6 +83,10 @@ public:
     void createTableFile(const std::string& fileName, const std::vector<FieldDef>& fields);
     void dropTableFile(TableFile& t);
     void rewriteTable(TableFile& t, const std::vector<FieldDef>& newFields, bool dropDeleted);
+
+    // Runs `replace` under the exclusive lock, then reads every table again and raises the version
+    // of every table so that other processes read them again too.
+    void replaceFiles(const std::function<void()>& replace);
 
     // Runs recovery of a journal left behind (the caller holds no lock).
     void recoverIfNeeded();

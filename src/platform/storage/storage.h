@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,10 @@ private:
     std::string host_;
     long pid_;
 };
+
+// Whether a file of a data folder belongs to the engine itself (its lock file and its commit
+// journal): such files are never copied, archived or restored.
+bool IsEngineFile(std::string_view fileName);
 
 // Column of a dBASE table. type: 'C' text, 'N' numeric, 'D' date (also read: 'L', 'F').
 struct FieldDef {
@@ -166,6 +171,13 @@ public:
     void widenColumn(const std::string& name, const std::string& field, int width, int decimals);
     // Rewrites a table with a new column list; columns are matched by name, new ones are blank.
     void alterTable(const std::string& name, const std::vector<FieldDef>& fields);
+
+    // Runs `replace`, which swaps files of the data folder outside the engine (a restore), while
+    // the folder is locked exclusively: no other process writes or reads in between. A journal
+    // left behind is rolled back first. Afterwards every table is read again, here and in every
+    // other process. Throws LockTimeout when the lock cannot be had within the lock wait; no
+    // transaction of this database may be open.
+    void replaceFilesExclusively(const std::function<void()>& replace);
 
     bool inTransaction() const;
 
