@@ -1,5 +1,6 @@
 #include "collections/debit_details.h"
 
+#include "assessment/debt_rows.h"
 #include "db/catalog.h"
 #include "platform/base/dates.h"
 #include "platform/storage/qt_values.h"
@@ -42,57 +43,48 @@ std::vector<DebitDetailRow> DebitDetails(storage::Database& db, int64_t idgos, i
 {
     std::vector<DebitDetailRow> rows;
     // Levies as first assessed: what was paid since still shows.
-    const storage::ResultSet levies =
-        db.query("SELECT DINDATA, GRUPA, DENUM, DOCJUS, NR, SUMA2, RESTINI, CANT, UM FROM Datorii "
-                 "WHERE IDGOS = ? AND (SUMA2 <> 0 OR RESTINI <> 0) ORDER BY IDDAT",
-                 {idgos});
-    for (const auto& r : levies.rows) {
+    for (const assessment::DatoriiRow& l : assessment::ReadDatorii(db, idgos)) {
+        if (l.SUMA2 == 0 && l.RESTINI == 0)
+            continue;
         DebitDetailRow d;
-        d.DINDATA = DateOf(r[0]);
-        d.GRUPA = TextOf(r[1]);
-        d.DENUM = TextOf(r[2]);
-        d.DOCJUS = TextOf(r[3]);
-        d.NR = r[4].toInt();
-        d.SUMA2 = r[5].toInt();
-        d.RESTINI = r[6].toInt();
-        d.CANT = DecimalOf(r[7]);
-        if (d.CANT.isZero())
-            d.CANT = Decimal(1);
-        d.UM = TextOf(r[8]);
+        d.DINDATA = l.DINDATA;
+        d.GRUPA = l.GRUPA;
+        d.DENUM = l.DENUM;
+        d.DOCJUS = l.DOCJUS;
+        d.NR = l.NR;
+        d.SUMA2 = l.SUMA2;
+        d.RESTINI = l.RESTINI;
+        d.CANT = l.CANT.isZero() ? Decimal(1) : l.CANT;
+        d.UM = l.UM;
         rows.push_back(std::move(d));
     }
 
     const QString outside = view(db::kGroupLandOutside);
     const QString inside = view(db::kGroupLandInside);
-    const storage::ResultSet debits = db.query(
-        "SELECT DINDATA, GRUPA, DENUM, DOCJUS, NR, SUMAINI, VAL1 FROM Debit WHERE IDGOS = ? ORDER BY IDDEB", {idgos});
-    for (const auto& r : debits.rows) {
+    for (const assessment::DebitRow& b : assessment::ReadDebits(db, idgos)) {
         DebitDetailRow d;
-        d.DINDATA = DateOf(r[0]);
-        d.GRUPA = TextOf(r[1]);
-        d.DENUM = TextOf(r[2]);
-        d.DOCJUS = TextOf(r[3]);
-        d.NR = r[4].toInt();
-        d.SUMA2 = r[5].toInt();
+        d.DINDATA = b.DINDATA;
+        d.GRUPA = b.GRUPA;
+        d.DENUM = b.DENUM;
+        d.DOCJUS = b.DOCJUS;
+        d.NR = b.NR;
+        d.SUMA2 = b.SUMAINI;
         d.RESTINI = 0;
-        d.CANT = DecimalOf(r[6]);
+        // VAL1 is text: a quantity that is not a number shows as 0.
+        d.CANT = Decimal::parse(QStringView(b.pairs[0].value.trimmed())).value_or(Decimal());
         // Land is measured in hectares, yard land with buildings counted by the piece.
         const bool land = d.GRUPA == outside || (d.GRUPA == inside && d.DENUM != QLatin1String("Curti cu constructii"));
         d.UM = land ? QStringLiteral("ha") : QStringLiteral("buc");
         rows.push_back(std::move(d));
     }
 
-    const storage::ResultSet arrears =
-        db.query("SELECT GRUPA, COALESCE(DATORI, 0) - COALESCE(DEPOZI, 0) - COALESCE(SCUTIRE, 0) AS RAMAS "
-                 "FROM SoldCalc WHERE IDGOS = ? ORDER BY IDRES",
-                 {idgos});
-    for (const auto& r : arrears.rows) {
-        const int64_t left = r[1].toInt();
+    for (const assessment::SoldCalcRow& g : assessment::ReadSoldCalc(db, idgos)) {
+        const int64_t left = g.DATORI - g.DEPOZI - g.SCUTIRE;
         if (left == 0)
             continue;
         DebitDetailRow d;
         d.DINDATA = QDate(fiscalYear - 1, 12, 31);
-        d.GRUPA = TextOf(r[0]);
+        d.GRUPA = g.GRUPA;
         d.DENUM = QStringLiteral("*** Lista Ramasite");
         d.SUMA2 = 0;
         d.RESTINI = left;
