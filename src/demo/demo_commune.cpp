@@ -303,7 +303,7 @@ private:
             in.scclad = exempt ? QStringLiteral("100") : QStringLiteral("0");
             in.sccc = exempt ? QStringLiteral("100") : QStringLiteral("0");
             in.scti = in.scte = in.scauto = QStringLiteral("0");
-            if (!reg.Validate(in, std::nullopt, {}))
+            if (!reg.Check(in, std::nullopt).clean())
                 throw std::runtime_error("demo: taxpayer refused: " + in.name.toStdString());
             const int64_t idgos = reg.Add(in);
             ids_.push_back(idgos);

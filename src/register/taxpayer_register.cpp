@@ -262,8 +262,7 @@ QString TaxpayerRegister::SuggestRole()
     return QString::number(best + 1);
 }
 
-bool TaxpayerRegister::Validate(TaxpayerInput& in, std::optional<int64_t> editedId, const FieldWidget& widgetOf,
-                                InputField* focus)
+TaxpayerCheck TaxpayerRegister::Check(TaxpayerInput& in, std::optional<int64_t> editedId)
 {
     auto upperClean = [](const QString& s, int width) { return base::CleanSpaces(s).toUpper().left(width); };
     in.street = upperClean(in.street, kStreetWidth);
@@ -277,11 +276,10 @@ bool TaxpayerRegister::Validate(TaxpayerInput& in, std::optional<int64_t> edited
     in.code = base::TrimText(in.code);
     in.persons = QString::number(wholeOf(in.persons));
 
+    TaxpayerCheck check;
     auto refuse = [&](InputField field, const QString& message) {
-        ui::ShowProblem(message, widgetOf ? widgetOf(field) : nullptr);
-        if (focus)
-            *focus = field;
-        return false;
+        check.refusal = TaxpayerCheck::Problem{field, message};
+        return check;
     };
     if (in.village.isEmpty())
         return refuse(InputField::Village, text::MissingVillage());
@@ -296,25 +294,16 @@ bool TaxpayerRegister::Validate(TaxpayerInput& in, std::optional<int64_t> edited
     const int64_t sameRole =
         db_.scalar("SELECT COUNT(*) FROM Gospodar WHERE ROL = ? AND IDGOS <> ?", {TextValue(StoredForm(in.role)), except})
             .toInt();
-    if (sameRole > 0 && ui::ShowMessage(text::DuplicateRoleTitle(), text::DuplicateRoleText(), ui::BtnDa | ui::BtnNu,
-                                        ui::KindAtentie) != ui::ReplyDa) {
-        if (focus)
-            *focus = InputField::Role;
-        return false;
-    }
+    if (sameRole > 0)
+        check.questions.push_back({InputField::Role, text::DuplicateRoleTitle(), text::DuplicateRoleText()});
     if (!in.code.isEmpty()) {
         const storage::ResultSet other = db_.query(
             "SELECT ROL, NUMEP FROM Gospodar WHERE CNP = ? AND IDGOS <> ? ORDER BY IDGOS", {TextValue(in.code), except});
-        if (!other.empty() &&
-            ui::ShowMessage(text::DuplicateCodeTitle(),
-                            text::DuplicateCodeText(TextOf(other.rows[0][0]), TextOf(other.rows[0][1])),
-                            ui::BtnDa | ui::BtnNu, ui::KindAtentie) != ui::ReplyDa) {
-            if (focus)
-                *focus = InputField::Code;
-            return false;
-        }
+        if (!other.empty())
+            check.questions.push_back({InputField::Code, text::DuplicateCodeTitle(),
+                                       text::DuplicateCodeText(TextOf(other.rows[0][0]), TextOf(other.rows[0][1]))});
     }
-    return true;
+    return check;
 }
 
 // SATUL, ROL, NUMEP, CNP, STRADA, ADRESA, NRPERS, MOST, TIP, SCCLAD, SCCC, SCAUTO, SCTI, SCTE, OBS, OBS2,
@@ -368,23 +357,6 @@ void TaxpayerRegister::Modify(int64_t idgos, const TaxpayerInput& input)
         }
     }
     tx.commit();
-}
-
-bool TaxpayerRegister::ConfirmDelete(const Taxpayer& t)
-{
-    const int yesNo = ui::BtnDa | ui::BtnNu;
-    if (ui::ShowMessage(text::DeleteTitle(), text::DeleteQuestion1(t.rol, t.satul), yesNo, ui::KindConfirmare) !=
-        ui::ReplyDa)
-        return false;
-    if (ui::ShowMessage(text::DeleteTitle(), text::DeleteQuestion2(), yesNo, ui::KindAtentie) != ui::ReplyDa)
-        return false;
-    if (ui::ShowMessage(text::DeleteTitle(), text::DeleteQuestion3(), yesNo, ui::KindAtentie) != ui::ReplyDa)
-        return false;
-    if (ui::ShowMessage(text::DeleteTitle(), text::DeleteQuestion4(), yesNo, ui::KindAtentie) != ui::ReplyDa) {
-        ui::ShowMessage(text::DeleteBackTitle(), text::DeleteBackText(), ui::BtnOk, ui::KindInformatie);
-        return false;
-    }
-    return true;
 }
 
 const QStringList& TaxpayerRegister::DeletedTables()

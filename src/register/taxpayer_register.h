@@ -1,6 +1,6 @@
 // The taxpayer register (Gospodar.dbf) without any window: the list the register window shows
-// with its filter and sorting, and the add, modify and delete commands with their checks and
-// questions. Questions and balloons go through the interaction service.
+// with its filter and sorting, and the add, modify and delete commands with their checks. The
+// checks return what they found; the window shows the balloon and asks the questions.
 #pragma once
 
 #include "db/counters.h"
@@ -15,8 +15,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace lirma::reg {
 
@@ -57,6 +55,25 @@ struct TaxpayerInput {
 // The dialog's fields that checks point at.
 enum class InputField { Village, Role, Code, Name };
 
+// What the dialog's checks found: a refusal with its field, or the questions to ask, in order, each
+// with the field that takes the focus when the answer is NU.
+struct TaxpayerCheck {
+    struct Problem {
+        InputField field;
+        QString message;
+    };
+    struct Question {
+        InputField field;
+        QString title;
+        QString text;
+    };
+    std::optional<Problem> refusal;
+    std::vector<Question> questions;
+
+    // Nothing to refuse and nothing to ask.
+    bool clean() const { return !refusal && questions.empty(); }
+};
+
 class TaxpayerRegister {
 public:
     TaxpayerRegister(storage::Database& db, db::Counters& counters);
@@ -90,13 +107,11 @@ public:
     QString SuggestRole();
 
     // --- the dialog's checks, in order ---
-    // Cleans the inputs (CleanSpaces; persons as a number), then: village, role, code, name
-    // (each a balloon on its field), the duplicate role question and the duplicate code
-    // question. `widgetOf` gives the field of a balloon (nullptr without a window). `focus`
-    // receives the field that must take the focus when the check stops. true when accepted.
-    using FieldWidget = std::function<QWidget*(InputField)>;
-    bool Validate(TaxpayerInput& input, std::optional<int64_t> editedId, const FieldWidget& widgetOf,
-                  InputField* focus = nullptr);
+    // Cleans the inputs (CleanSpaces; persons as a number), then checks village, role, code and
+    // name (the first failing one is the refusal, a balloon on its field), and lists the questions
+    // the clerk must answer DA to: the duplicate role, then the duplicate code. The window asks
+    // them (ValidateTaxpayer in register/ui); without a window any question refuses.
+    TaxpayerCheck Check(TaxpayerInput& input, std::optional<int64_t> editedId);
 
     // --- commands (the inputs already validated) ---
     // Inserts the taxpayer under a new IDGOS with its zero rows in the six page tables, all in
@@ -105,8 +120,6 @@ public:
     // Rewrites the taxpayer's row; a new village or role is copied into its Datorii and
     // SoldCalc rows (its own rows only, by IDGOS). One transaction.
     void Modify(int64_t idgos, const TaxpayerInput& input);
-    // The four questions of "&Sterge ROL"; true after four DA answers.
-    bool ConfirmDelete(const Taxpayer& taxpayer);
     // Deletes every row of the taxpayer, Gospodar's last, in one transaction; the progress
     // window shows "Sterg gospodaria..." meanwhile.
     void Delete(int64_t idgos, ui::Progress* progress = nullptr);

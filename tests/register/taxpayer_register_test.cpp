@@ -2,11 +2,13 @@
 // questions, modify, delete, the role suggestion, filter and sorting.
 #include "register/asset_pages.h"
 #include "register/taxpayer_register.h"
+#include "register/ui/taxpayer_questions.h"
 
 #include "register_support.h"
 
 using namespace lirma;
 using lirma::reg::InputField;
+using lirma::reg::TaxpayerCheck;
 using lirma::reg::TaxpayerInput;
 using lirma::test::RegisterFolderTest;
 using lirma::ui::ScriptedInteraction;
@@ -31,7 +33,7 @@ TEST_F(TaxpayerRegisterTest, AddStoresTheRowAndZeroRowsInTheSixPageTables)
     in.scti = "100";
     in.scauto = "0";
     in.scte = "30";
-    ASSERT_TRUE(reg->Validate(in, std::nullopt, {}));
+    ASSERT_TRUE(ValidateTaxpayer(*reg, in, std::nullopt, {}));
     const int64_t id = reg->Add(in);
     EXPECT_EQ(id, 41);
     EXPECT_EQ(counters->PeekId(db::keys::IDGOS), "42");
@@ -125,7 +127,7 @@ TEST_F(TaxpayerRegisterTest, ChecksInOrderWithTheirBalloons)
         scripted.clearRecords();
         TaxpayerInput in = c.in;
         InputField focus = InputField::Village;
-        const bool ok = reg->Validate(in, std::nullopt, {}, &focus);
+        const bool ok = ValidateTaxpayer(*reg, in, std::nullopt, {}, &focus);
         EXPECT_EQ(ok, c.balloon.isEmpty()) << c.why;
         const auto problems = scripted.problems();
         if (c.balloon.isEmpty()) {
@@ -145,7 +147,7 @@ TEST_F(TaxpayerRegisterTest, ValidateCleansTheInputs)
     in.persons = "05";
     in.heirs = "fiul\nsi   fiica";
     in.remarks = " o   observatie ";
-    ASSERT_TRUE(reg->Validate(in, std::nullopt, {}));
+    ASSERT_TRUE(ValidateTaxpayer(*reg, in, std::nullopt, {}));
     EXPECT_EQ(in.village, "DEALU MARE");
     EXPECT_EQ(in.role, "12");
     EXPECT_EQ(in.name, "POP ION");
@@ -155,7 +157,7 @@ TEST_F(TaxpayerRegisterTest, ValidateCleansTheInputs)
     EXPECT_EQ(in.remarks, "o observatie");
     TaxpayerInput noPersons = input("SAT", "2", "X");
     noPersons.persons = "";
-    ASSERT_TRUE(reg->Validate(noPersons, std::nullopt, {}));
+    ASSERT_TRUE(ValidateTaxpayer(*reg, noPersons, std::nullopt, {}));
     EXPECT_EQ(noPersons.persons, "0");
 }
 
@@ -166,7 +168,7 @@ TEST_F(TaxpayerRegisterTest, DuplicateRoleInAnyVillageAsksAndNuStaysOnTheRole)
         TaxpayerInput in = input("SAT B", "12", "VASILE");
         scripted.answerMessage(ui::ReplyNu, "Verificare numar de ROL");
         InputField focus = InputField::Village;
-        EXPECT_FALSE(reg->Validate(in, std::nullopt, {}, &focus));
+        EXPECT_FALSE(ValidateTaxpayer(*reg, in, std::nullopt, {}, &focus));
         EXPECT_EQ(focus, InputField::Role);
         const auto m = scripted.messages();
         ASSERT_EQ(m.size(), 1u);
@@ -177,12 +179,12 @@ TEST_F(TaxpayerRegisterTest, DuplicateRoleInAnyVillageAsksAndNuStaysOnTheRole)
     {
         TaxpayerInput in = input("SAT B", "12", "VASILE");
         scripted.answerMessage(ui::ReplyDa, "Verificare numar de ROL");
-        EXPECT_TRUE(reg->Validate(in, std::nullopt, {}));
+        EXPECT_TRUE(ValidateTaxpayer(*reg, in, std::nullopt, {}));
     }
     // The taxpayer's own role is no duplicate when he is modified.
     scripted.clearRecords();
     TaxpayerInput self = input("SAT A", "12", "ION");
-    EXPECT_TRUE(reg->Validate(self, existing, {}));
+    EXPECT_TRUE(ValidateTaxpayer(*reg, self, existing, {}));
     EXPECT_TRUE(scripted.messages().empty());
     EXPECT_TRUE(scripted.failures().empty());
 }
@@ -193,19 +195,39 @@ TEST_F(TaxpayerRegisterTest, DuplicateCodeAsksWithTheOtherTaxpayer)
     TaxpayerInput in = input("SAT", "8", "POP IOANA", "1800101221144");
     scripted.answerMessage(ui::ReplyNu, "Verificare CNP");
     InputField focus = InputField::Village;
-    EXPECT_FALSE(reg->Validate(in, std::nullopt, {}, &focus));
+    EXPECT_FALSE(ValidateTaxpayer(*reg, in, std::nullopt, {}, &focus));
     const auto m = scripted.messages();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].title, "Verificare CNP");
     EXPECT_EQ(m[0].text, "Acest CNP mai exista la ROL 7\rPOP ION !\rContinuati memorarea ?");
     EXPECT_EQ(m[0].kind, ui::KindAtentie);
     scripted.answerMessage(ui::ReplyDa, "Verificare CNP");
-    EXPECT_TRUE(reg->Validate(in, std::nullopt, {}));
+    EXPECT_TRUE(ValidateTaxpayer(*reg, in, std::nullopt, {}));
     // Modifying the taxpayer that holds the code asks nothing.
     scripted.clearRecords();
     TaxpayerInput self = input("SAT", "7", "POP ION", "1800101221144");
-    EXPECT_TRUE(reg->Validate(self, first, {}));
+    EXPECT_TRUE(ValidateTaxpayer(*reg, self, first, {}));
     EXPECT_TRUE(scripted.messages().empty());
+}
+
+// The logic only lists the questions, in the window's order; it asks nothing itself.
+TEST_F(TaxpayerRegisterTest, CheckListsTheDuplicateQuestionsWithoutAsking)
+{
+    add("SAT", "7", "POP ION", "1800101221144");
+    TaxpayerInput in = input("SAT", "7", "POP IOANA", "1800101221144");
+    const TaxpayerCheck check = reg->Check(in, std::nullopt);
+    EXPECT_FALSE(check.refusal);
+    ASSERT_EQ(check.questions.size(), 2u);
+    EXPECT_EQ(check.questions[0].field, InputField::Role);
+    EXPECT_EQ(check.questions[1].field, InputField::Code);
+    EXPECT_EQ(check.questions[1].text, "Acest CNP mai exista la ROL 7\rPOP ION !\rContinuati memorarea ?");
+    EXPECT_TRUE(scripted.messages().empty());
+
+    TaxpayerInput nameless = input("SAT", "9", "", "");
+    const TaxpayerCheck refused = reg->Check(nameless, std::nullopt);
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_EQ(refused.refusal->field, InputField::Name);
+    EXPECT_TRUE(refused.questions.empty());
 }
 
 TEST_F(TaxpayerRegisterTest, ModifyRelabelsOnlyTheTaxpayersOwnDebtRows)
@@ -256,7 +278,7 @@ TEST_F(TaxpayerRegisterTest, DeleteQuestionsStopAtTheFirstNu)
             scripted.answerMessage(ui::ReplyDa, "Stergere gospodarie");
         if (c.yes < 4)
             scripted.answerMessage(ui::ReplyNu, "Stergere gospodarie");
-        EXPECT_EQ(reg->ConfirmDelete(t), c.confirmed) << c.yes;
+        EXPECT_EQ(ConfirmTaxpayerDelete(t), c.confirmed) << c.yes;
         const auto m = scripted.messages();
         const size_t questions = size_t(std::min(c.yes + 1, 4));
         ASSERT_EQ(m.size(), questions + (c.yes == 3 ? 1 : 0)) << c.yes;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "register/taxpayer_register.h"
+#include "register/ui/taxpayer_questions.h"
 
 #include <QDialog>
 
@@ -29,7 +30,7 @@ public:
     // Runs a dialog modally and returns its result; tests put their own in its place.
     using DialogRunner = std::function<int(QDialog&)>;
     // The checks of "&Memoreaza": cleans the input, tells the user, gives the field to focus.
-    using Check = std::function<bool(TaxpayerInput&, const TaxpayerRegister::FieldWidget&, InputField*)>;
+    using Check = std::function<bool(TaxpayerInput&, const FieldWidget&, InputField*)>;
 
     struct Lists {
         QStringList villages; // without " * indiferent *"

@@ -1,4 +1,5 @@
 #include "register/ui/tgospodarii.h"
+#include "register/ui/taxpayer_questions.h"
 
 #include "assessment/levy_texts.h"
 #include "assessment/ui/taxe_an_page.h"
@@ -573,8 +574,8 @@ void TGospodarii::AddGospodarie()
         const QString village = satCombo_->currentIndex() > 0 ? satCombo_->currentText() : QString();
         d.ResetForAdd(dialogLists(), village, reg_.SuggestRole());
         const bool ok = d.ShowDialog(text::AddCaption(),
-                                     [this](TaxpayerInput& in, const TaxpayerRegister::FieldWidget& w,
-                                            InputField* focus) { return reg_.Validate(in, std::nullopt, w, focus); });
+                                     [this](TaxpayerInput& in, const FieldWidget& w,
+                                            InputField* focus) { return ValidateTaxpayer(reg_, in, std::nullopt, w, focus); });
         if (!ok)
             return;
         const TaxpayerInput input = d.accepted();
@@ -607,8 +608,8 @@ void TGospodarii::EditGospodarie()
         TAddGosF& d = dialog();
         d.FillForEdit(dialogLists(), t);
         const bool ok = d.ShowDialog(text::ModifyCaption(),
-                                     [this, &t](TaxpayerInput& in, const TaxpayerRegister::FieldWidget& w,
-                                                InputField* focus) { return reg_.Validate(in, t.idgos, w, focus); });
+                                     [this, &t](TaxpayerInput& in, const FieldWidget& w,
+                                                InputField* focus) { return ValidateTaxpayer(reg_, in, t.idgos, w, focus); });
         if (!ok)
             return;
         const TaxpayerInput input = d.accepted();
@@ -630,7 +631,7 @@ void TGospodarii::DelGospodarie()
     }
     const Taxpayer t = *current;
     try {
-        if (!reg_.ConfirmDelete(t))
+        if (!ConfirmTaxpayerDelete(t))
             return;
         // The row before the deleted one, or after it when it was the first.
         std::optional<int64_t> next;
