@@ -368,7 +368,7 @@ void RunCollections(CollectionsContext& context, const std::function<void(const 
         if (openCollectionsWindow)
             openCollectionsWindow(*chosen);
         try {
-            list.RefreshDebt(context.settings, chosen->IDGOS);
+            list.RefreshDebt(context.settings, chosen->IDGOS, context.today);
         } catch (const std::exception& e) {
             // The list keeps the previous figure; the cashier is told why.
             ui::ShowMessage(search_texts::Caption(), QString::fromStdString(e.what()), ui::BtnOk, ui::KindEroare);

@@ -126,6 +126,7 @@ struct CollectionsContext {
     base::Folders folders;
     QWidget* parent = nullptr;
     TAvansatSearch::Actions actions;
+    QDate today; // the session's day: the arrears written back into the list are taken on it
 };
 
 // The "Incasari" command: prepares the debtor list (progress window), shows the search again
