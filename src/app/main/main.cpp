@@ -196,7 +196,7 @@ int main(int argc, char** argv)
                 };
             }
             collectionsWindow->setToday(s.today());
-            collections::CollectionsContext c{s.database(), s.settings(), s.folders(), nullptr, {}, s.today()};
+            collections::CollectionsContext c{s.database(), s.settings(), s.folders(), nullptr, {}, s.today(), s.fiscalYear()};
             c.actions.paymentWithoutDebit = [&] { payWithoutDebit({}); };
             c.actions.historyWithoutDebit = [&] {
                 collections::ShowReceiptHistory(cancellationContext(), std::nullopt);

@@ -223,7 +223,7 @@ void TAvansatSearch::Prepare()
         sort_.reset();
     }
     chosen_.reset();
-    withoutDebit_->setVisible(!settings_.isOn(db::keys::ADMINBLOCAT, QString::number(base::edition::FiscalYear)));
+    withoutDebit_->setVisible(!settings_.isOn(db::keys::ADMINBLOCAT, QString::number(fiscalYear_)));
     opening_ = false;
     rebuild(lastChosen_);
     role_->setFocus();
@@ -364,6 +364,7 @@ void RunCollections(CollectionsContext& context, const std::function<void(const 
         return;
     }
     TAvansatSearch search(list, context.settings, context.actions, context.parent);
+    search.setFiscalYear(context.fiscalYear);
     while (const std::optional<ChosenDebtor> chosen = search.ChooseDebtor()) {
         if (openCollectionsWindow)
             openCollectionsWindow(*chosen);
