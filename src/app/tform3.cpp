@@ -122,7 +122,6 @@ TForm3::TForm3(const base::Folders& folders, std::vector<MainCommand> commands, 
 
     mainButtons_->hide();
     ApplyRank();
-    dateLabel_->setText(base::FormatDate(QDate::currentDate()));
 }
 
 TForm3::~TForm3() = default;
@@ -336,9 +335,9 @@ void TForm3::runCommand(const QString& path)
     }
 }
 
-void TForm3::Show()
+void TForm3::Show(const QDate& today)
 {
-    dateLabel_->setText(base::FormatDate(QDate::currentDate()));
+    dateLabel_->setText(base::FormatDate(today));
     if (!core::CurrentUser().loggedIn())
         setWindowTitle(base::edition::VersionCaption());
     closeChoice_ = core::CloseChoice::Stay;

@@ -10,6 +10,8 @@
 
 #include <QDialog>
 
+class QDate;
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,9 +43,9 @@ public:
                     QWidget* parent = nullptr);
     ~TForm3() override;
 
-    // Date label to today, caption to the version caption, then modal until the window is
-    // closed; runs the automatic backup afterwards when the user asked for it.
-    void Show();
+    // Date label to the session's day, caption to the version caption, then modal until the window
+    // is closed; runs the automatic backup afterwards when the user asked for it.
+    void Show(const QDate& today);
 
     // Binds the action of a command of the table (an empty action withdraws it); false when
     // the table has no command at that path.

@@ -229,7 +229,7 @@ QDate LatestCalculationDate(int fiscalYear) { return QDate(fiscalYear, 12, 31); 
 QDate DefaultCalculationDate(const QDate& today, int fiscalYear)
 {
     const QDate latest = LatestCalculationDate(fiscalYear);
-    return today > latest ? latest : today;
+    return !today.isValid() || today > latest ? latest : today;
 }
 
 int64_t ToggledAmount(int64_t achitat, int64_t deplata) { return achitat != deplata ? deplata : 0; }

@@ -116,7 +116,7 @@ private:
 int64_t ListArrears(const BalanceInput& input);
 
 // The calculation date the window opens with: today, or 31 December of the fiscal year when
-// today is later. It is also the latest date the window accepts.
+// today is later or unknown. It is also the latest date the window accepts.
 QDate DefaultCalculationDate(const QDate& today, int fiscalYear = base::edition::FiscalYear);
 QDate LatestCalculationDate(int fiscalYear = base::edition::FiscalYear);
 

@@ -121,8 +121,7 @@ public:
     // After the collections window of a taxpayer closed: his arrears computed again as the
     // window shows them (positive RAM1 plus positive REST1) and written into TDATOR. A
     // taxpayer no longer in the register keeps his row as it was. Returns the new debt.
-    std::optional<int64_t> RefreshDebt(const db::Settings& settings, int64_t idgos,
-                                       const QDate& date = QDate::currentDate());
+    std::optional<int64_t> RefreshDebt(const db::Settings& settings, int64_t idgos, const QDate& date);
 
 private:
     storage::Database& db_;

@@ -118,7 +118,7 @@ Buildings::Buildings(storage::Database& db, db::Settings& settings, db::Counters
     : db_(db), settings_(settings), counters_(counters), admin_(admin)
 {}
 
-QDate Buildings::today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
+QDate Buildings::today() const { return today_.isValid() ? today_ : base::FiscalYearEnd(fiscalYear_); }
 
 bool Buildings::YearLocked() const { return settings_.isOn(db::keys::ADMINBLOCAT, QString::number(fiscalYear_)); }
 

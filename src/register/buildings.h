@@ -109,7 +109,8 @@ class Buildings {
 public:
     Buildings(storage::Database& db, db::Settings& settings, db::Counters& counters, core::AdminValues& admin);
 
-    // The date the checks and the sale take as today (the system's date unless a test fixes one).
+    // The date the checks and the sale take as today: the session's day, set by whoever opens the
+    // register (the fiscal year's last day until then).
     QDate today() const;
     void setToday(const QDate& today) { today_ = today; }
     // The fiscal year of the data folder (the edition's unless the session says otherwise).

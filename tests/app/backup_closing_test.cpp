@@ -32,7 +32,7 @@ protected:
             if (stayed)
                 form.EndProgram();
         });
-        form.Show();
+        form.Show(QDate(2024, 5, 17));
         return !stayed;
     }
 };

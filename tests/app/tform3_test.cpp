@@ -49,7 +49,6 @@ TEST_F(TForm3Test, BeforeLoginOnlyTheLoginPanel)
     EXPECT_EQ(form->LogBut()->text(), "Start");
     EXPECT_TRUE(form->loginPanel()->isVisibleTo(form.get()));
     EXPECT_FALSE(form->mainButtons()->isVisibleTo(form.get()));
-    EXPECT_EQ(form->dateLabel()->text(), base::FormatDate(QDate::currentDate()));
     EXPECT_EQ(form->statusLine()->text(), "F1 - Incasari");
     for (const auto& c : app::MainCommands())
         EXPECT_FALSE(form->offers(c.path)) << c.path.toStdString();
@@ -329,7 +328,8 @@ TEST_F(TForm3Test, LoginLogsTheStartAndTheImportCanEndTheProgram)
                 form->close();
             }
         });
-        form->Show();
+        form->Show(QDate(2024, 5, 17));
+        EXPECT_EQ(form->dateLabel()->text(), "17.05.2024"); // the session's day, not the machine's
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(form->programEnded(), c.ended);
         EXPECT_EQ(visibleAfterLogin, !c.ended);
@@ -396,7 +396,7 @@ TEST_F(TForm3Test, CloseQuestionsForEachRank)
                 if (stayed)
                     form.EndProgram(); // ends the test's run
             });
-            form.Show();
+            form.Show(QDate(2024, 5, 17));
             ASSERT_EQ(said.messages().size(), 1u);
             EXPECT_EQ(said.messages()[0].title, c.title);
             EXPECT_EQ(stayed, !c.closes);

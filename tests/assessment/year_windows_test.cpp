@@ -210,12 +210,13 @@ TEST_F(YearPageTest, LevyAddedModifiedAndDeleted)
 {
     EXPECT_FALSE(page->EditTaxa()->isEnabled());
     EXPECT_FALSE(page->DelTaxa()->isEnabled());
+    page->setToday(QDate(2024, 5, 17)); // the session's day, not the machine's
     levy().setDialogRunner(runner([&](QDialog&) {
         EXPECT_EQ(levy().windowTitle(), "Taxe / Amenzi");
         EXPECT_EQ(levy().titleLine()->text(), "Adaugare Taxa / Amenda");
         EXPECT_EQ(entries(levy().CreantaBox()), LevyNames(*db));
         EXPECT_EQ(levy().CreantaBox()->currentIndex(), 0);
-        EXPECT_EQ(levy().DINDATA()->date(), base::ProposedDate(QDate::currentDate(), 2024));
+        EXPECT_EQ(levy().DINDATA()->date(), QDate(2024, 5, 17));
         EXPECT_EQ(levy().Suma()->text(), "0");
         EXPECT_EQ(levy().DOCJUS()->text(), "");
         levy().CreantaBox()->setCurrentText("Iluminat");
@@ -510,13 +511,14 @@ TEST_F(YearPageTest, DebitDialogPanelsAndRefusals)
     d.CategBox()->setCurrentText("Reducere");
     d.SUMA()->setText("44");
     d.DOCJUS()->setText("x");
+    d.setToday(QDate(2025, 3, 4)); // after the year: its last day
     d.Reset("A");
     EXPECT_EQ(d.Nr()->text(), "31");
     EXPECT_EQ(d.ImpozitBox()->currentText(), "Impozit pe teren extravilan");
     EXPECT_EQ(d.CategBox()->currentText(), "Reducere");
     EXPECT_EQ(d.SUMA()->text(), "0");
     EXPECT_EQ(d.DOCJUS()->text(), "");
-    EXPECT_EQ(d.DINDATA()->date(), base::ProposedDate(QDate::currentDate(), 2024));
+    EXPECT_EQ(d.DINDATA()->date(), QDate(2024, 12, 31));
 }
 
 } // namespace

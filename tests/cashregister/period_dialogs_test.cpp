@@ -21,6 +21,9 @@ using namespace lirma::test;
 
 namespace {
 
+// The session's day: inside the fiscal year, unlike the machine's date.
+const QDate kToday(2024, 5, 17);
+
 class PeriodDialogsTest : public ::testing::Test {
 protected:
     ui::ScriptedInteraction scripted;
@@ -120,8 +123,11 @@ TEST_F(PeriodDialogsTest, EnterWalksTheFieldsAndTheLastOnePressesTheButtonEscAns
 TEST_F(PeriodDialogsTest, APeriodDialogStartsFromTodayEachTimeAndKeepsTheTransferOption)
 {
     TFAlegePerioada d;
+    d.setToday(kToday, 2024);
     EXPECT_EQ(d.AcceptButton()->text(), "Listeaza");
     d.setDialogRunner(runner([&](QDialog&) {
+        EXPECT_EQ(d.DataInceput()->date(), kToday);
+        EXPECT_EQ(d.DataSfarsit()->date(), kToday);
         EXPECT_TRUE(d.Virament()->isVisible());
         EXPECT_FALSE(d.Virament()->isChecked());
         EXPECT_EQ(d.Virament()->text(), "Inclusiv platile prin virament");
@@ -135,11 +141,12 @@ TEST_F(PeriodDialogsTest, APeriodDialogStartsFromTodayEachTimeAndKeepsTheTransfe
     EXPECT_EQ(d.toDate(), QDate(2024, 2, 29));
     EXPECT_TRUE(d.includeTransfers());
 
-    // Next time: today again (the fiscal year's last day once the year is over), the option kept,
-    // but hidden means not included.
+    // Next time: the session's day again (the fiscal year's last day once the year is over), the
+    // option kept, but hidden means not included.
+    d.setToday(QDate(2025, 1, 9), 2024);
     d.setDialogRunner(runner([&](QDialog&) {
-        EXPECT_EQ(d.DataInceput()->date(), base::ProposedDate(QDate::currentDate(), 2024));
-        EXPECT_EQ(d.DataSfarsit()->date(), base::ProposedDate(QDate::currentDate(), 2024));
+        EXPECT_EQ(d.DataInceput()->date(), QDate(2024, 12, 31));
+        EXPECT_EQ(d.DataSfarsit()->date(), QDate(2024, 12, 31));
         EXPECT_FALSE(d.Virament()->isVisible());
         EXPECT_TRUE(d.Virament()->isChecked());
         pressEnter(d.DataSfarsit()); // the last shown field
@@ -155,7 +162,9 @@ TEST_F(PeriodDialogsTest, SelPerPFKeepsItsDatesAndAsksThePersonTypeOnlyWhenTold)
     EXPECT_EQ(d.heading()->text(), "Alegeti perioada");
     EXPECT_EQ(d.AcceptButton()->text(), "Arata");
     EXPECT_EQ(entries(d.TipPersoana()), (QStringList{"FIZICA", "JURIDICA"}));
-    EXPECT_EQ(d.DataInceput()->date(), base::ProposedDate(QDate::currentDate(), 2024));
+    d.setToday(kToday, 2024);
+    EXPECT_EQ(d.DataInceput()->date(), kToday);
+    EXPECT_EQ(d.DataSfarsit()->date(), kToday);
     d.setDialogRunner(runner([&](QDialog&) {
         EXPECT_TRUE(d.TipPersoana()->isVisible());
         d.DataInceput()->setDate(QDate(2024, 1, 1));
@@ -166,6 +175,8 @@ TEST_F(PeriodDialogsTest, SelPerPFKeepsItsDatesAndAsksThePersonTypeOnlyWhenTold)
     ASSERT_TRUE(d.Ask(true));
     EXPECT_EQ(d.personType(), "JURIDICA");
 
+    // A later day given keeps what the user chose.
+    d.setToday(kToday.addDays(1), 2024);
     d.setDialogRunner(runner([&](QDialog&) {
         EXPECT_EQ(d.DataInceput()->date(), QDate(2024, 1, 1));
         EXPECT_EQ(d.DataSfarsit()->date(), QDate(2024, 6, 30));

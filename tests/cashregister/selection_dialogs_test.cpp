@@ -217,6 +217,7 @@ TEST(SelectionChecks, LongRunMinutesAreTruncated)
 TEST_F(SelectionDialogsTest, CollectionListDialogChecksTheVillageAndTheBand)
 {
     TAddListDeInc d;
+    d.setToday(QDate(2024, 5, 17), 2024);
     d.setDialogRunner(runner([&](QDialog&) {
         EXPECT_EQ(d.windowTitle(), "Lista de incasat");
         EXPECT_EQ(d.heading()->text(), "Alegeti ce includem in lista");
@@ -244,7 +245,7 @@ TEST_F(SelectionDialogsTest, CollectionListDialogChecksTheVillageAndTheBand)
     EXPECT_EQ(d.operatorChoice(), TAddListDeInc::OperatorChoice::Missing);
     EXPECT_TRUE(d.amountBand());
     EXPECT_EQ(d.fromAmount(), 300);
-    EXPECT_EQ(d.calculationDate(), QDate::currentDate());
+    EXPECT_EQ(d.calculationDate(), QDate(2024, 5, 17));
 
     // "Rezumat": no band; a band left checked does not apply.
     d.setDialogRunner(runner([&](QDialog&) {

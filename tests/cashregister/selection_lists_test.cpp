@@ -25,6 +25,9 @@ using Row = std::vector<QString>;
 
 namespace {
 
+// The session's day the commands are given (the machine's date lies outside the fiscal year).
+const QDate kToday(2024, 11, 20);
+
 class SelectionListsTest : public SelectionFolderTest {
 protected:
     void SetUp() override
@@ -139,22 +142,22 @@ TEST_F(SelectionListsTest, EnforcementAndFinesListsThroughTheirCommands)
 
     QStringList paths;
     choosePeriod(0);
-    SituatiaExecutarilorSiliteCommand(*db, folders, "Comuna Valea Mare");
+    SituatiaExecutarilorSiliteCommand(*db, folders, "Comuna Valea Mare", kToday, 2024);
     paths << keep(QDir(folders.program).filePath("Rap0.xlsx"), "sitexec_fizice");
     choosePeriod(1);
-    SituatiaExecutarilorSiliteCommand(*db, folders, "Comuna Valea Mare");
+    SituatiaExecutarilorSiliteCommand(*db, folders, "Comuna Valea Mare", kToday, 2024);
     paths << keep(QDir(folders.program).filePath("Rap0.xlsx"), "sitexec_juridice");
     chooseGroup(false, 0);
-    ListaAmenziTaxeCommand(*db, folders);
+    ListaAmenziTaxeCommand(*db, folders, kToday);
     paths << keep(QDir(folders.program).filePath("Rap0.xlsx"), "amenzi_toate");
     chooseGroup(true, 1);
-    ListaAmenziTaxeCommand(*db, folders);
+    ListaAmenziTaxeCommand(*db, folders, kToday);
     paths << keep(QDir(folders.program).filePath("Rap0.xlsx"), "amenzi_fizice_cu_sold");
     // Cancelled dialogs make no list.
     period.setDialogRunner(runner([&](QDialog&) { period.Renunt()->click(); }));
-    SituatiaExecutarilorSiliteCommand(*db, folders, "Comuna Valea Mare");
+    SituatiaExecutarilorSiliteCommand(*db, folders, "Comuna Valea Mare", kToday, 2024);
     groups.setDialogRunner(runner([&](QDialog&) { groups.Renunt()->click(); }));
-    ListaAmenziTaxeCommand(*db, folders);
+    ListaAmenziTaxeCommand(*db, folders, kToday);
     EXPECT_FALSE(QFile::exists(QDir(folders.program).filePath("Rap0.xlsx")));
 
     EXPECT_TRUE(scripted.messages().empty()) << scripted.messageTexts().join("|").toStdString();
@@ -190,7 +193,7 @@ TEST_F(SelectionListsTest, EnforcementAndFinesListsThroughTheirCommands)
     // Nr., holder, code, village, address, role, document (text, number, date), value, balance, 48 h;
     // by village, then by the role number as a number.
     EXPECT_TRUE(toate.findRow("Lista Amenzi"));
-    EXPECT_TRUE(toate.findRow("la data de " + QDate::currentDate().toString("dd.MM.yyyy")));
+    EXPECT_TRUE(toate.findRow("la data de " + kToday.toString("dd.MM.yyyy")));
     EXPECT_EQ(cut(dataRows(toate, "TOTAL"), 12),
               (std::vector<Row>{{"1", "ANDREI MARIA", "2800202123457", "DEALU MIC", "str. nr. 17", "3", "PV 7", "56",
                                  "01.03.2024", "600", "400", ""},

@@ -447,14 +447,23 @@ TEST_F(TFRegCasaTest, AnOperationIsProposedOnTheDayShownAndKeptInTheYear)
     EXPECT_EQ(w.DinData()->minimumDate(), QDate(2024, 1, 1));
     EXPECT_EQ(w.DinData()->maximumDate(), QDate(2024, 12, 31));
     {
-        // A register window shows today, or the year's last day once the year is over.
-        CashRegisterContext c;
-        c.db = db.get();
-        c.counters = counters.get();
-        c.folders = folders;
-        c.admin = &admin;
-        TFRegCasa fresh(c);
-        EXPECT_EQ(fresh.DinData()->date(), base::ProposedDate(QDate::currentDate(), 2024));
+        // A register window shows the session's day, or the year's last day once the year is over,
+        // whatever the machine's date.
+        const std::pair<QDate, QDate> days[] = {{QDate(2024, 6, 14), QDate(2024, 6, 14)},
+                                                {QDate(2025, 2, 3), QDate(2024, 12, 31)}};
+        for (const auto& [today, shown] : days) {
+            CashRegisterContext c;
+            c.db = db.get();
+            c.counters = counters.get();
+            c.folders = folders;
+            c.admin = &admin;
+            c.today = today;
+            TFRegCasa fresh(c);
+            EXPECT_EQ(fresh.DinData()->date(), shown) << today.toString().toStdString();
+            ASSERT_TRUE(fresh.Prepare());
+            EXPECT_EQ(fresh.DinData()->date(), shown) << today.toString().toStdString();
+            fresh.Finish();
+        }
     }
 
     w.DinData()->setDate(QDate(2024, 12, 31));

@@ -329,7 +329,7 @@ TEST(TFModiChitTest, EnterOnTheNumberConfirms)
     ui::ScriptedInteraction script;
     ui::ScopedInteraction scoped(script);
     TFModiChit m;
-    m.Load(QDate(2024, 3, 15), "AB", 0);
+    m.Load(QDate(2024, 3, 15), "AB", 0, QDate(2024, 6, 14));
     m.show();
     m.Numarul()->setFocus();
     enter(m.Numarul());

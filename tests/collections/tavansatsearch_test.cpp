@@ -287,7 +287,7 @@ TEST_F(SearchWindowTest, CollectionsLoop)
         press(w.ROLEd(), Qt::Key_Return);
     };
     inSearch([&](TAvansatSearch& w) { chooseRole(w, "101"); });
-    CollectionsContext context{*db, *settings, folders, nullptr, {}};
+    CollectionsContext context{*db, *settings, folders, nullptr, {}, QDate(2024, 12, 31)};
     RunCollections(context, [&](const ChosenDebtor& chosen) {
         opened.push_back(chosen.IDGOS);
         EXPECT_EQ(listFiles().size(), 1);

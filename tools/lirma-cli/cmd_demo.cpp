@@ -57,6 +57,8 @@ int runDemo(cli::Context& ctx, const std::vector<std::string>& args)
             throw std::runtime_error("demo: init: " + problems.front().toStdString());
         if (!sequence.report().gospodarEmpty)
             throw std::runtime_error("demo: the data folder already holds taxpayers");
+        // The commune is made on the session's day.
+        options.today = sequence.session().today();
     }
     const bool verbose = options.taxpayers >= 1000;
     if (verbose)

@@ -179,7 +179,7 @@ int main(int argc, char** argv)
             core::Session& s = session();
             if (!collectionsWindow) {
                 collectionsWindow = std::make_unique<collections::TGospodarieF>(
-                    s.database(), s.settings(), s.counters(), s.admin(), s.folders(), &s.log());
+                    s.database(), s.settings(), s.counters(), s.admin(), s.folders(), &s.log(), nullptr, s.fiscalYear());
                 collectionsWindow->printReceipt = printReceipt;
                 collectionsWindow->showReceiptHistory = [&](int64_t idgos) {
                     return collections::ShowReceiptHistory(cancellationContext(), idgos);
@@ -195,7 +195,8 @@ int main(int argc, char** argv)
                     payWithoutDebit({name, code, natural, street, address});
                 };
             }
-            collections::CollectionsContext c{s.database(), s.settings(), s.folders(), nullptr, {}};
+            collectionsWindow->setToday(s.today());
+            collections::CollectionsContext c{s.database(), s.settings(), s.folders(), nullptr, {}, s.today(), s.fiscalYear()};
             c.actions.paymentWithoutDebit = [&] { payWithoutDebit({}); };
             c.actions.historyWithoutDebit = [&] {
                 collections::ShowReceiptHistory(cancellationContext(), std::nullopt);
@@ -212,10 +213,13 @@ int main(int argc, char** argv)
         mainWindow->setAction(app::kListExecutariSilite, [&](app::TForm3&) {
             core::Session& s = session();
             cashregister::SituatiaExecutarilorSiliteCommand(
-                s.database(), s.folders(), s.admin().text(QString::fromLatin1(core::admin_names::PrimariaLab)));
+                s.database(), s.folders(), s.admin().text(QString::fromLatin1(core::admin_names::PrimariaLab)),
+                s.today(), s.fiscalYear());
         });
-        mainWindow->setAction(app::kListAmenziTaxe,
-                              [&db, &folders](app::TForm3&) { cashregister::ListaAmenziTaxeCommand(db, folders); });
+        mainWindow->setAction(app::kListAmenziTaxe, [&](app::TForm3&) {
+            core::Session& s = session();
+            cashregister::ListaAmenziTaxeCommand(s.database(), s.folders(), s.today());
+        });
         mainWindow->setAction(app::kRegisterCommand, [&](app::TForm3&) {
             core::Session& s = session();
             if (!registerWindow) {
@@ -227,6 +231,7 @@ int main(int argc, char** argv)
                 // The village-wide commands join the bar's row; the bar owns them.
                 new reg::VillageTaxButtons(*registerWindow, *bar, s);
             }
+            registerWindow->setToday(s.today());
             registerWindow->Open();
         });
         mainWindow->setAction(app::kAdminCommand, app::AdministrareAction(
@@ -245,7 +250,7 @@ int main(int argc, char** argv)
                                                           return c;
                                                       },
                                                       s.admin()));
-        mainWindow->Show();
+        mainWindow->Show(s.today());
         logView.reset();
     });
     startup = &form;

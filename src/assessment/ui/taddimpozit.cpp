@@ -307,7 +307,7 @@ void TAddImpozit::Reset(const QString& defaultZone)
     bucE_->setText(QStringLiteral("0"));
     docjus_->clear();
     keptDate_ = QDate();
-    date_->setDate(base::ProposedDate(QDate::currentDate(), fiscalYear_));
+    date_->setDate(base::ProposedDate(today_, fiscalYear_));
     selectZone(zona3_, defaultZone);
     selectZone(zona4_, defaultZone);
 }

@@ -30,7 +30,8 @@ public:
     // What "Coduri clasificare" opens.
     void setCodesOpener(std::function<bool()> openCodes);
 
-    // Defaults: amount, areas, capacity and count 0, no explanation, today, both zone lists on
+    // Defaults: amount, areas, capacity and count 0, no explanation, the day set (within the fiscal
+    // year), both zone lists on
     // `defaultZone` (the first zone when the list lacks it). The tax, the category, the panels'
     // lists and "Numarul" keep their values.
     void Reset(const QString& defaultZone);
@@ -76,6 +77,8 @@ public:
 
     // The fiscal year the debits are dated in.
     void setFiscalYear(int year) { fiscalYear_ = year; }
+    // The session's day, which Reset proposes within the fiscal year.
+    void setToday(const QDate& today) { today_ = today; }
 
 private:
     void groupChanged();
@@ -113,6 +116,7 @@ private:
     DialogRunner runDialog_;
     DebitInput accepted_;
     int fiscalYear_ = base::edition::FiscalYear;
+    QDate today_;
     QDate keptDate_; // the date of the row loaded (kept even outside the year)
 };
 

@@ -158,12 +158,20 @@ void TaxeAnPage::setCodesOpener(std::function<bool()> openCodes)
         debitDialog_->setCodesOpener(openCodes_);
 }
 
+void TaxeAnPage::setToday(const QDate& today)
+{
+    today_ = today;
+    if (debitDialog_)
+        debitDialog_->setToday(today);
+}
+
 TAddImpozit& TaxeAnPage::debitDialog()
 {
     if (!debitDialog_) {
         debitDialog_ = std::make_unique<TAddImpozit>(this);
         debitDialog_->setCodesOpener(openCodes_);
         debitDialog_->setFiscalYear(debits_.fiscalYear());
+        debitDialog_->setToday(today_);
     }
     return *debitDialog_;
 }
@@ -240,7 +248,7 @@ void TaxeAnPage::AddTaxaClick()
     if (owner_.idgos < 0)
         return;
     try {
-        const int64_t id = AddLevyWithDialog(levies_, owner_, Levies::Percent::Zero, openCodes_);
+        const int64_t id = AddLevyWithDialog(levies_, owner_, Levies::Percent::Zero, today_, openCodes_);
         if (id >= 0)
             refreshLevies(id);
     } catch (const std::exception& e) {
@@ -262,6 +270,7 @@ void TaxeAnPage::EditTaxaClick()
         TFTaxe& dialog = TFTaxe::Shared();
         dialog.setSources([this] { return levies_.Names(); }, openCodes_);
         dialog.setFiscalYear(levies_.fiscalYear());
+        dialog.setToday(today_);
         dialog.Load(*row);
         if (!dialog.ShowDialog(yeartext::LevyModifyTitle()))
             return;

@@ -9,6 +9,7 @@
 #include "assessment/levies.h"
 #include "core/admin_values.h"
 
+#include <QDate>
 #include <QWidget>
 
 #include <functional>
@@ -40,6 +41,9 @@ public:
     // No taxpayer: empty grids, nothing can be added.
     void clearTaxpayer();
     const LevyOwner& taxpayer() const { return owner_; }
+
+    // The session's day, which the dialogs of the page propose (within the fiscal year).
+    void setToday(const QDate& today);
 
     // What "Coduri clasificare" of the dialogs opens; by default the codes window of the run.
     void setCodesOpener(std::function<bool()> openCodes);
@@ -88,6 +92,7 @@ private:
     LevyOwner owner_;
     std::function<bool()> openCodes_;
     std::unique_ptr<TAddImpozit> debitDialog_;
+    QDate today_;
 
     QTableView* grid1_;
     ui::TextRowsModel* model1_;

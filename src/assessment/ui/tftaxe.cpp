@@ -134,7 +134,7 @@ void TFTaxe::Reset()
     extraName_.clear();
     fillNames({});
     keptDate_ = QDate();
-    date_->setDate(base::ProposedDate(QDate::currentDate(), fiscalYear_));
+    date_->setDate(base::ProposedDate(today_, fiscalYear_));
     docjus_->clear();
     suma_->setText(QStringLiteral("0"));
     rest_->setText(QStringLiteral("0"));
@@ -214,12 +214,13 @@ void TFTaxe::CoduriClick()
     fillNames(creanta_->currentText());
 }
 
-int64_t AddLevyWithDialog(Levies& levies, const LevyOwner& owner, Levies::Percent percent,
+int64_t AddLevyWithDialog(Levies& levies, const LevyOwner& owner, Levies::Percent percent, const QDate& today,
                           std::function<bool()> openCodes)
 {
     TFTaxe& dialog = TFTaxe::Shared();
     dialog.setSources([&levies] { return levies.Names(); }, std::move(openCodes));
     dialog.setFiscalYear(levies.fiscalYear());
+    dialog.setToday(today);
     dialog.Reset();
     if (!dialog.ShowDialog(yeartext::LevyAddTitle()))
         return -1;

@@ -33,7 +33,8 @@ public:
     // codes changed). Set by the window about to show the dialog.
     void setSources(std::function<QStringList()> names, std::function<bool()> openCodes);
 
-    // Defaults: the names again with the first selected, today, no explanation, amounts 0;
+    // Defaults: the names again with the first selected, the day set (within the fiscal year), no
+    // explanation, amounts 0;
     // "Numarul" keeps its value.
     void Reset();
     // Reset, then the row's values; a name no longer among the codes is kept as an extra entry.
@@ -64,6 +65,8 @@ public:
 
     // The fiscal year the levies are dated in.
     void setFiscalYear(int year) { fiscalYear_ = year; }
+    // The session's day, which Reset proposes within the fiscal year.
+    void setToday(const QDate& today) { today_ = today; }
 
 private:
     void fillNames(const QString& keep);
@@ -85,12 +88,13 @@ private:
     DialogRunner runDialog_;
     LevyInput accepted_;
     int fiscalYear_ = base::edition::FiscalYear;
+    QDate today_;
     QDate keptDate_; // the date of the row loaded (kept even outside the year)
 };
 
-// "Adauga" of a levy: the shared dialog reset and shown; on confirmation the row is stored for
-// the taxpayer. The new IDDAT, or -1 when the user cancelled.
-int64_t AddLevyWithDialog(Levies& levies, const LevyOwner& owner, Levies::Percent percent,
+// "Adauga" of a levy: the shared dialog reset (proposing `today` within the levies' fiscal year) and
+// shown; on confirmation the row is stored for the taxpayer. The new IDDAT, or -1 when the user cancelled.
+int64_t AddLevyWithDialog(Levies& levies, const LevyOwner& owner, Levies::Percent percent, const QDate& today,
                           std::function<bool()> openCodes);
 
 } // namespace lirma::assessment

@@ -22,7 +22,8 @@ namespace lirma::cashregister {
 
 SelectionDialog::SelectionDialog(const char* objectName, const QString& caption, const QString& heading,
                                  const QString& acceptCaption, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      fiscalYear_(base::edition::FiscalYear)
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
@@ -83,10 +84,23 @@ void SelectionDialog::refuse(const QString& text, QWidget* field)
         field->setFocus();
 }
 
+void SelectionDialog::setToday(const QDate& today, int fiscalYear)
+{
+    const bool first = !today_.isValid();
+    today_ = today;
+    fiscalYear_ = fiscalYear;
+    if (first)
+        for (QDateEdit* e : dates_)
+            e->setDate(proposedDay());
+}
+
+QDate SelectionDialog::proposedDay() const { return base::ProposedDate(today_, fiscalYear_); }
+
 QDateEdit* SelectionDialog::makeDate(const char* name)
 {
     QDateEdit* e = ui::MakeDateField(this, name);
-    e->setDate(base::ProposedDate(QDate::currentDate(), base::edition::FiscalYear));
+    e->setDate(proposedDay());
+    dates_.push_back(e);
     return e;
 }
 

@@ -31,6 +31,11 @@ public:
     // Replaces the modal run (tests); the runner returns the dialog's result.
     void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
 
+    // The session's day and fiscal year, set by the caller before the dialog is asked. The first time,
+    // the date fields get the day proposed (today, within the fiscal year); later they keep what the
+    // user left in them unless the dialog puts the day in again when it opens.
+    void setToday(const QDate& today, int fiscalYear);
+
     QLabel* heading() const { return heading_; }
     QPushButton* AcceptButton() const { return accept_; }
     QPushButton* Renunt() const { return renunt_; }
@@ -48,6 +53,12 @@ protected:
     // Called by the accepting button; accepts when the checks pass.
     virtual void acceptClicked() = 0;
 
+    // The day set by setToday (the fiscal year's last day before one was set), and the day a date field
+    // proposes: that day within the fiscal year.
+    QDate today() const { return today_.isValid() ? today_ : proposedDay(); }
+    QDate proposedDay() const;
+    int fiscalYear() const { return fiscalYear_; }
+
     // Field makers.
     QDateEdit* makeDate(const char* name);
     QComboBox* makeList(const char* name);
@@ -59,6 +70,9 @@ private:
     QPushButton* accept_;
     QPushButton* renunt_;
     DialogRunner runDialog_;
+    std::vector<QDateEdit*> dates_;
+    QDate today_;
+    int fiscalYear_;
 };
 
 // Refills a list with the entries and selects the first.

@@ -74,7 +74,7 @@ void TAddListDeInc::prepare(const QStringList& villages, const QStringList& oper
     type_->setVisible(showPersonType);
     typeLabel_->setVisible(showPersonType);
     bandRow_->setVisible(showBand);
-    date_->setDate(QDate::currentDate());
+    date_->setDate(today());
     adjustSize();
     village_->setFocus();
 }

@@ -78,8 +78,8 @@ void TBordSelect::prepare(const std::vector<BordEntry>& entries)
     grid_->horizontalHeader()->setSortIndicatorShown(false);
     if (model_->rowCount() > 0)
         grid_->selectRow(model_->rowCount() - 1);
-    from_->setDate(base::FiscalYearStart(base::edition::FiscalYear));
-    to_->setDate(base::ProposedDate(QDate::currentDate(), base::edition::FiscalYear));
+    from_->setDate(base::FiscalYearStart(fiscalYear()));
+    to_->setDate(proposedDay());
     kind_.clear();
     number_ = 0;
     grid_->setFocus();

@@ -131,7 +131,7 @@ void TFAddOper::setFiscalYear(int year)
 void TFAddOper::ResetForAdd(const QStringList& explanations, const QDate& day)
 {
     nr_->clear();
-    date_->setDate(base::ProposedDate(day.isValid() ? day : QDate::currentDate(), fiscalYear_));
+    date_->setDate(base::ProposedDate(day, fiscalYear_));
     setExplanations(explanations, {});
     type_->setCurrentIndex(0);
     suma_->clear();

@@ -25,8 +25,8 @@ class TFAddOper : public QDialog {
 public:
     explicit TFAddOper(QWidget* parent = nullptr);
 
-    // Empty fields, "INCASARE", the day given (the day the register shows; when none, today or the
-    // fiscal year's last day once the year is over); the explanations offered are the ones given.
+    // Empty fields, "INCASARE", the day given (the day the register shows, within the fiscal year; when
+    // none, the fiscal year's last day); the explanations offered are the ones given.
     void ResetForAdd(const QStringList& explanations, const QDate& day = {});
     // The operation's values, the explanations offered as given.
     void LoadForModify(const RegisterLine& line, const QStringList& explanations);

@@ -29,7 +29,7 @@ TFAlegePerioada::TFAlegePerioada(QWidget* parent)
 void TFAlegePerioada::prepare(bool showTransfers)
 {
     // Today, or the fiscal year's last day once the year is over.
-    const QDate day = base::ProposedDate(QDate::currentDate(), base::edition::FiscalYear);
+    const QDate day = proposedDay();
     from_->setDate(day);
     to_->setDate(day);
     transfersShown_ = showTransfers;

@@ -3,7 +3,7 @@
 #include "cashregister/selection_checks.h"
 #include "cashregister/selection_lists.h"
 #include "cashregister/selection_texts.h"
-#include "platform/base/edition.h"
+#include "platform/base/dates.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +57,7 @@ void TFAlegeROL::prepare(const QStringList& villages, const AlegeROLOptions& opt
     date_->setVisible(options.calculationDate);
     dateLabel_->setVisible(options.calculationDate);
     if (options.calculationDate)
-        date_->setDate(QDate(base::edition::FiscalYear, 12, 31));
+        date_->setDate(base::FiscalYearEnd(fiscalYear()));
     adjustSize();
     village_->setFocus();
 }

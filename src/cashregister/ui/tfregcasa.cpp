@@ -60,7 +60,7 @@ TFRegCasa::TFRegCasa(const CashRegisterContext& context, QWidget* parent)
     day_ = ui::MakeDateField(this, "DinData");
     // The register of this database: the days of its fiscal year.
     day_->setDateRange(base::FiscalYearStart(context_.fiscalYear), base::FiscalYearEnd(context_.fiscalYear));
-    day_->setDate(base::ProposedDate(QDate::currentDate(), context_.fiscalYear));
+    day_->setDate(base::ProposedDate(context_.today, context_.fiscalYear));
     operator_ = new QComboBox(this);
     operator_->setObjectName("Operator");
     operator_->setMinimumWidth(fontMetrics().averageCharWidth() * 28);
@@ -171,14 +171,16 @@ TFRegCasa::TFRegCasa(const CashRegisterContext& context, QWidget* parent)
     dialog_->setFiscalYear(context_.fiscalYear);
     runDialog_ = [](QDialog& d) { return d.exec(); };
     dialog_->setDialogRunner([this](QDialog& d) { return runDialog_(d); });
-    paymentsPeriod_ = []() -> std::optional<Period> {
+    paymentsPeriod_ = [this]() -> std::optional<Period> {
         TFAlegePerioada& d = AlegePerioadaDialog();
+        d.setToday(context_.today, context_.fiscalYear);
         if (!d.Ask(false))
             return std::nullopt;
         return Period{d.fromDate(), d.toDate()};
     };
-    notePeriod_ = []() -> std::optional<Period> {
+    notePeriod_ = [this]() -> std::optional<Period> {
         TSelPerPF& d = SelPerPFDialog();
+        d.setToday(context_.today, context_.fiscalYear);
         if (!d.Ask(false))
             return std::nullopt;
         return Period{d.fromDate(), d.toDate()};
@@ -227,7 +229,7 @@ bool TFRegCasa::Prepare()
     filling_ = true;
     try {
         fillOperators();
-        day_->setDate(base::ProposedDate(QDate::currentDate(), context_.fiscalYear));
+        day_->setDate(base::ProposedDate(context_.today, context_.fiscalYear));
         if (!register_->Open()) {
             filling_ = false;
             return false;
@@ -424,6 +426,7 @@ CashRegisterContext CashRegisterContext::Of(core::Session& session)
     c.folders = session.folders();
     c.admin = &session.admin();
     c.fiscalYear = session.fiscalYear();
+    c.today = session.today();
     return c;
 }
 

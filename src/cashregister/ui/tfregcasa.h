@@ -33,6 +33,7 @@ struct CashRegisterContext {
     base::Folders folders;
     const core::AdminValues* admin = nullptr;   // required
     int fiscalYear = base::edition::FiscalYear; // the days the register may show
+    QDate today;                                // the session's day, proposed within the fiscal year
 
     static CashRegisterContext Of(core::Session& session);
 };

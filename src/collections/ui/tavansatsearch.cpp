@@ -223,7 +223,7 @@ void TAvansatSearch::Prepare()
         sort_.reset();
     }
     chosen_.reset();
-    withoutDebit_->setVisible(!settings_.isOn(db::keys::ADMINBLOCAT, QString::number(base::edition::FiscalYear)));
+    withoutDebit_->setVisible(!settings_.isOn(db::keys::ADMINBLOCAT, QString::number(fiscalYear_)));
     opening_ = false;
     rebuild(lastChosen_);
     role_->setFocus();
@@ -364,11 +364,12 @@ void RunCollections(CollectionsContext& context, const std::function<void(const 
         return;
     }
     TAvansatSearch search(list, context.settings, context.actions, context.parent);
+    search.setFiscalYear(context.fiscalYear);
     while (const std::optional<ChosenDebtor> chosen = search.ChooseDebtor()) {
         if (openCollectionsWindow)
             openCollectionsWindow(*chosen);
         try {
-            list.RefreshDebt(context.settings, chosen->IDGOS);
+            list.RefreshDebt(context.settings, chosen->IDGOS, context.today);
         } catch (const std::exception& e) {
             // The list keeps the previous figure; the cashier is told why.
             ui::ShowMessage(search_texts::Caption(), QString::fromStdString(e.what()), ui::BtnOk, ui::KindEroare);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "collections/debtor_search.h"
+#include "platform/base/edition.h"
 
 #include <QDialog>
 
@@ -40,6 +41,9 @@ public:
 
     TAvansatSearch(DebtorList& list, const db::Settings& settings, Actions actions = {}, QWidget* parent = nullptr);
     ~TAvansatSearch() override;
+
+    // The fiscal year whose lock hides "Incasari fara debit" (the edition's unless set).
+    void setFiscalYear(int year) { fiscalYear_ = year; }
 
     // Shows the search modally; the chosen taxpayer, or nullopt when it was closed without a choice.
     std::optional<ChosenDebtor> ChooseDebtor();
@@ -91,6 +95,7 @@ private:
 
     DebtorList& list_;
     const db::Settings& settings_;
+    int fiscalYear_ = base::edition::FiscalYear;
     Actions actions_;
     std::vector<DebtorRow> rows_;
     std::optional<DebtorColumn> sort_;
@@ -126,6 +131,8 @@ struct CollectionsContext {
     base::Folders folders;
     QWidget* parent = nullptr;
     TAvansatSearch::Actions actions;
+    QDate today; // the session's day: the arrears written back into the list are taken on it
+    int fiscalYear = base::edition::FiscalYear;
 };
 
 // The "Incasari" command: prepares the debtor list (progress window), shows the search again

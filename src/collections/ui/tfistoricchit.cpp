@@ -120,9 +120,9 @@ TFModiChit::TFModiChit(QWidget* parent) : QDialog(parent)
     runDialog_ = [](QDialog& d) { return d.exec(); };
 }
 
-void TFModiChit::Load(const QDate& date, const QString& series, int64_t number)
+void TFModiChit::Load(const QDate& date, const QString& series, int64_t number, const QDate& today)
 {
-    date_->setDate(date.isValid() ? date : QDate::currentDate());
+    date_->setDate(date.isValid() ? date : today);
     series_->setText(series);
     number_->setText(QString::number(number));
 }
@@ -392,7 +392,7 @@ void TFIstoricChit::ModificaClick()
         showRefusal(*refused);
         return;
     }
-    modi_->Load(d->DATAI, d->SERIA, d->NR);
+    modi_->Load(d->DATAI, d->SERIA, d->NR, ctx_.today);
     if (!modi_->ShowDialog())
         return;
     try {
@@ -457,6 +457,7 @@ CancellationContext CancellationContext::Of(core::Session& session)
     c.log = &session.log();
     c.unitName = session.admin().text(QString::fromLatin1(core::admin_names::PrimariaLab));
     c.fiscalYear = session.fiscalYear();
+    c.today = session.today();
     return c;
 }
 

@@ -6,6 +6,7 @@
 
 #include "collections/cancellation.h"
 
+#include <QDate>
 #include <QDialog>
 
 #include <functional>
@@ -34,8 +35,9 @@ struct CancellationContext {
     std::function<void(int64_t idchit)> printReceipt; // "Listeaza chitanta"
     QString unitName;                                 // "U.A.T.", heading the printed list
     int fiscalYear = base::edition::FiscalYear;
+    QDate today; // the session's day: what the date of a receipt without one is changed from
 
-    // The session's tables, settings, log, unit name and fiscal year (printReceipt stays unset).
+    // The session's tables, settings, log, unit name, fiscal year and day (printReceipt stays unset).
     static CancellationContext Of(core::Session& session);
 };
 
@@ -46,7 +48,8 @@ public:
 
     explicit TFModiChit(QWidget* parent = nullptr);
 
-    void Load(const QDate& date, const QString& series, int64_t number);
+    // The receipt's date (`today` when it has none), series and number.
+    void Load(const QDate& date, const QString& series, int64_t number, const QDate& today);
     // True when "Modifica" accepted the fields.
     bool ShowDialog();
     void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }

@@ -323,7 +323,7 @@ void TGospodarieF::Prepare(int64_t idgos, const QString& village)
     faraDebit_->setEnabled(!locked_);
     {
         const QSignalBlocker block(date_);
-        date_->setDate(DefaultCalculationDate(QDate::currentDate(), fiscalYear_));
+        date_->setDate(DefaultCalculationDate(today_, fiscalYear_));
     }
     CalcOm();
 }
@@ -527,10 +527,10 @@ void TGospodarieF::AdaugaTaxaClick()
     if (locked_ || !taxpayer_)
         return;
     try {
-        assessment::Levies levies(db_, counters_);
+        assessment::Levies levies(db_, counters_, fiscalYear_);
         const assessment::LevyOwner owner{taxpayer_->idgos, taxpayer_->satul, taxpayer_->rol};
         const int64_t id =
-            assessment::AddLevyWithDialog(levies, owner, assessment::Levies::Percent::FromAmounts,
+            assessment::AddLevyWithDialog(levies, owner, assessment::Levies::Percent::FromAmounts, today_,
                                           [this] { return assessment::ShowClassificationCodes(db_, counters_); });
         if (id >= 0)
             CalcOm();

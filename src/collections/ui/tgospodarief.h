@@ -10,6 +10,7 @@
 #include "collections/work_table_model.h"
 #include "platform/base/files.h"
 
+#include <QDate>
 #include <QDialog>
 
 #include <functional>
@@ -42,6 +43,10 @@ public:
                  base::Folders folders, core::ActivityLog* log = nullptr, QWidget* parent = nullptr,
                  int fiscalYear = base::edition::FiscalYear);
     ~TGospodarieF() override;
+
+    // The session's day: the calculation date proposed at each opening (within the fiscal year) and
+    // the day a levy added here proposes.
+    void setToday(const QDate& today) { today_ = today; }
 
     // Shows the window modally for the taxpayer (`village`: the one chosen in the search, the
     // taxpayer's own when empty) and returns the debt the search list shows afterwards.
@@ -121,6 +126,7 @@ private:
     base::Folders folders_;
     core::ActivityLog* log_;
     int fiscalYear_;
+    QDate today_;
     std::unique_ptr<BalanceWorkTables> tables_;
     std::unique_ptr<TChitantaF> confirmation_;
     DialogRunner runDialog_;

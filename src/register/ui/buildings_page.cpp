@@ -381,7 +381,7 @@ void BuildingsPage::CladAddClick()
             return;
         }
         refresh(id);
-        if (in.entered.year() < base::edition::FiscalYear)
+        if (in.entered.year() < buildings_.fiscalYear())
             ui::ShowMessage(text::AddBuildingTitle(), text::AddToPaymentText(), ui::BtnOk, ui::KindAtentie);
     } catch (const std::exception& e) {
         showError(e);

@@ -202,6 +202,12 @@ TGospodarii::TGospodarii(storage::Database& db, db::Settings& settings, db::Coun
 
 TGospodarii::~TGospodarii() = default;
 
+void TGospodarii::setToday(const QDate& today)
+{
+    buildings_->buildings().setToday(today);
+    taxeAn_->setToday(today);
+}
+
 void TGospodarii::buildIdentification()
 {
     ident_ = new QWidget(this);

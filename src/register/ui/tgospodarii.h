@@ -95,6 +95,8 @@ public:
     QWidget* IdentificareP() const { return ident_; }
     AssetPageView* pageView(AssetPage page) const;
     BuildingsPage* buildingsPage() const { return buildings_; }
+    // The session's day, which the buildings and the year's taxes take as today.
+    void setToday(const QDate& today);
     assessment::TaxeAnPage* taxeAnPage() const { return taxeAn_; }
     QComboBox* SatCombo() const { return satCombo_; }
     QLineEdit* ROLEd() const { return rolEd_; }
