@@ -461,7 +461,9 @@ void FolderStore::commitChanges()
         fault::step();
         journal.remove();
     } catch (...) {
-        // Put the files back as they were, then forget the transaction.
+        // Forget the transaction in memory first: putting the files back drops the tables'
+        // bytes, which the undo log writes into.
+        rollbackTo(0);
         if (journalWritten) {
             try {
                 rollbackJournal();
@@ -469,7 +471,6 @@ void FolderStore::commitChanges()
                 // The journal stays: whoever opens the folder next rolls it back.
             }
         }
-        rollbackTo(0);
         for (auto& c : changes) {
             c.table->setDirty(false);
             c.table->invalidate();
