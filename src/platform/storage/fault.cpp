@@ -1,5 +1,6 @@
 #include "fault.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
@@ -15,7 +16,27 @@ long& target()
     return value;
 }
 long counter = 0;
+struct {
+    long first = 0, count = 0, seen = 0;
+    int error = 0;
+} versionFailure;
 } // namespace
+
+void setVersionWriteFailure(long first, long count, int error)
+{
+    versionFailure = {first, count, 0, error};
+}
+
+bool versionWriteFails()
+{
+    if (versionFailure.first <= 0)
+        return false;
+    const long n = ++versionFailure.seen;
+    if (n < versionFailure.first || n >= versionFailure.first + versionFailure.count)
+        return false;
+    errno = versionFailure.error;
+    return true;
+}
 
 void setKillAt(long n)
 {

@@ -10,6 +10,12 @@ namespace lirma::storage::fault {
 // `halfWrite` is called first so that a torn write is left behind.
 void step(void (*halfWrite)(void*) = nullptr, void* arg = nullptr);
 
+// Tests: makes `count` writes to the version area fail, from its `first`-th write on (counted
+// from this call); 0 switches it off.
+void setVersionWriteFailure(long first, long count, int error);
+// Counts one write to the version area; true (errno set) when it is to fail.
+bool versionWriteFails();
+
 // Overrides the environment (tests that fork a child); 0 switches injection off.
 void setKillAt(long n);
 

@@ -1,49 +1,18 @@
 #include "folder_store.h"
 
+#include "commit_journal.h"
 #include "fault.h"
 
 #include "platform/base/file_lock.h"
 
 #include <algorithm>
 #include <exception>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace lirma::storage {
 namespace {
-
-constexpr const char* kLockFile = "lirma.lck";
-constexpr const char* kJournalFile = "lirma.jnl";
-constexpr int kPending = 0, kReserved = 1, kShared = 2;
-constexpr int kWaiting = 3; // shared by the processes waiting for RESERVED
-// Who took the write lock last: the one to name when a wait for it gives up.
-constexpr off_t kHolderAt = 256;
-
-// Version area of the lock file.
-constexpr off_t kGenerationAt = 512; // u64 generation, u64 catalog counter, u32 slot count
-constexpr off_t kSlotsAt = 1024;
-constexpr size_t kSlotSize = 64;
-constexpr size_t kSlotNameSize = 56;
-constexpr size_t kMaxSlots = 2048;
-
-// Change log after the slots: a ring of the records each commit rewrote, per table.
-constexpr off_t kLogAt = kSlotsAt + off_t(kMaxSlots * kSlotSize); // u64 entries written so far
-constexpr off_t kLogEntriesAt = kLogAt + 64;
-constexpr uint32_t kLogEntries = 512;
-constexpr uint32_t kLogRecnos = 64;
-constexpr uint32_t kLogFull = 0xFFFFFFFFu; // too many records: readers reload the whole file
-struct LogEntry {
-    char key[56];
-    uint64_t version;
-    uint32_t count;
-    uint32_t n;
-    uint32_t recnos[kLogRecnos];
-};
-
-constexpr char kJournalMagic[] = "LIRMA-JOURNAL-1\n";
-constexpr char kJournalEnd[] = "LIRMA-JOURNAL-END";
 
 std::string lower(std::string s)
 {
@@ -52,34 +21,25 @@ std::string lower(std::string s)
     return s;
 }
 
-uint64_t fnv1a(const char* p, size_t n)
+// True when packing would write the file back as it is: no deleted record, the header packing
+// writes (but for the date of the last change), and nothing after the records but the
+// end-of-file mark. Such a table is left alone: copying it would only cost time.
+bool alreadyPacked(const TableFile& t, const std::string& header)
 {
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < n; ++i) {
-        h ^= static_cast<unsigned char>(p[i]);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-template <class T> void put(std::string& s, T v) { s.append(reinterpret_cast<const char*>(&v), sizeof v); }
-template <class T> bool get(const std::string& s, size_t& pos, T& v)
-{
-    if (pos + sizeof v > s.size())
+    const uint64_t dataEnd = uint64_t(t.headerLength()) + uint64_t(t.count()) * t.recordLength();
+    if (t.diskSize() != dataEnd + 1 || header.size() != t.headerLength())
         return false;
-    std::memcpy(&v, s.data() + pos, sizeof v);
-    pos += sizeof v;
-    return true;
-}
-
-bool pread64All(int fd, void* buf, size_t n, off_t at)
-{
-    ssize_t r = ::pread(fd, buf, n, at);
-    if (r < 0)
+    for (uint32_t r = 1; r <= t.count(); ++r)
+        if (t.deleted(r))
+            return false;
+    std::string expected = header;
+    stampHeader(reinterpret_cast<unsigned char*>(expected.data()), t.count());
+    const std::string& bytes = t.bytes();
+    if (bytes[0] != expected[0] || bytes.compare(4, expected.size() - 4, expected, 4) != 0)
         return false;
-    if (size_t(r) < n)
-        std::memset(static_cast<char*>(buf) + r, 0, n - size_t(r));
-    return true;
+    char last = 0;
+    io::File f(t.path(), O_RDONLY);
+    return ::pread(f.fd(), &last, 1, off_t(dataEnd)) == 1 && last == char(kEndOfFile);
 }
 
 } // namespace
@@ -87,7 +47,7 @@ bool pread64All(int fd, void* buf, size_t n, off_t at)
 bool IsEngineFile(std::string_view fileName)
 {
     std::string name = lower(std::string(fileName));
-    return name == kLockFile || name == kJournalFile;
+    return name == kLockFileName || name == kJournalFileName;
 }
 
 void FolderStore::replaceFiles(const std::function<void()>& replace)
@@ -120,26 +80,21 @@ void FolderStore::replaceFiles(const std::function<void()>& replace)
 }
 
 FolderStore::FolderStore(std::filesystem::path folder, bool isPrivate)
-    : folder_(std::move(folder)), private_(isPrivate), lockWait_(base::kDefaultLockWait)
+    : folder_(std::move(folder)), private_(isPrivate)
 {
+    lock_.setWait(base::kDefaultLockWait);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder_, ec))
         throw StorageError("data folder " + folder_.string() + " does not exist");
     if (!private_) {
-        auto lockPath = folder_ / kLockFile;
-        lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (lockFd_ < 0)
-            throw StorageError("cannot open the lock file " + lockPath.string() + ": " + std::strerror(errno));
+        lock_.open(folder_);
+        versions_.attach(lock_.fd(), folder_);
     }
     recoverIfNeeded();
     scan();
 }
 
-FolderStore::~FolderStore()
-{
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
-}
+FolderStore::~FolderStore() = default;
 
 // ---- tables -------------------------------------------------------------------------
 
@@ -182,7 +137,7 @@ bool FolderStore::scan()
             damaged[key] = e.what();
             continue;
         }
-        t->versionSeen = slotValue(t->fileKey());
+        t->versionSeen = versions_.value(t->fileKey());
         tables_.emplace(key, std::move(t));
         changed = true;
     }
@@ -202,44 +157,9 @@ TableFile* FolderStore::find(const std::string& sqlName)
 
 // ---- locks --------------------------------------------------------------------------
 
-void FolderStore::lockByte(int byte, bool exclusive)
-{
-    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
-    switch (base::LockRange(lockFd_, short(exclusive ? F_WRLCK : F_RDLCK), byte, 1, deadline,
-                            byte == kReserved ? kWaiting : -1)) {
-    case base::LockResult::Locked:
-        if (byte == kReserved && exclusive)
-            base::RecordLockHolder(lockFd_, kHolderAt);
-        return;
-    case base::LockResult::Busy: {
-        // While this process holds the write lock itself it waits for readers, who leave no name.
-        base::LockHolder holder = base::ReadLockHolder(lockFd_, kHolderAt);
-        if (holder.isThisProcess())
-            holder = {};
-        throw LockTimeout(holder.host, holder.pid);
-    }
-    case base::LockResult::Failed:
-        break;
-    }
-    throw StorageError("cannot lock the data folder " + folder_.string() + ": " + std::strerror(errno));
-}
-
-void FolderStore::unlockByte(int byte)
-{
-    if (byte == kReserved)
-        base::ClearLockHolder(lockFd_, kHolderAt);
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
-    ::fcntl(lockFd_, F_OFD_SETLK, &fl);
-}
-
 bool FolderStore::journalExists() const
 {
-    std::error_code ec;
-    return std::filesystem::exists(folder_ / kJournalFile, ec);
+    return CommitJournal(folder_).exists();
 }
 
 void FolderStore::lockShared()
@@ -247,25 +167,22 @@ void FolderStore::lockShared()
     if (private_)
         return;
     for (;;) {
-        lockByte(kPending, false);
-        try {
-            lockByte(kShared, false);
-        } catch (...) {
-            unlockByte(kPending);
-            throw;
-        }
-        unlockByte(kPending);
-        if (!journalExists())
+        ByteLock pending(lock_, kPending, false);
+        ByteLock shared(lock_, kShared, false);
+        pending.release();
+        if (!journalExists()) {
+            shared_ = std::move(shared);
             break;
+        }
         // A writer died during its commit: roll its journal back first.
-        unlockByte(kShared);
+        shared.release();
         recoverIfNeeded();
     }
     try {
         if (refresh())
             scan();
     } catch (...) {
-        unlockByte(kShared);
+        shared_.release();
         throw;
     }
 }
@@ -274,24 +191,7 @@ void FolderStore::unlockShared()
 {
     if (private_)
         return;
-    unlockByte(kShared);
-}
-
-void FolderStore::takeExclusive()
-{
-    lockByte(kPending, true);
-    try {
-        lockByte(kShared, true);
-    } catch (...) {
-        unlockByte(kPending);
-        throw;
-    }
-}
-
-void FolderStore::dropExclusive()
-{
-    unlockByte(kShared);
-    unlockByte(kPending);
+    shared_.release();
 }
 
 void FolderStore::recoverIfNeeded()
@@ -302,22 +202,12 @@ void FolderStore::recoverIfNeeded()
         rollbackJournal();
         return;
     }
-    bool hadReserved = reservedHeld_;
-    if (!hadReserved)
-        lockByte(kReserved, true);
-    try {
-        takeExclusive();
-        if (journalExists())
-            rollbackJournal();
-        dropExclusive();
-    } catch (...) {
-        dropExclusive();
-        if (!hadReserved)
-            unlockByte(kReserved);
-        throw;
-    }
-    if (!hadReserved)
-        unlockByte(kReserved);
+    ByteLock reserved;
+    if (!reserved_.held())
+        reserved = ByteLock(lock_, kReserved, true);
+    ExclusiveLock exclusive(lock_);
+    if (journalExists())
+        rollbackJournal();
 }
 
 template <class F> void FolderStore::exclusively(F&& f)
@@ -326,75 +216,37 @@ template <class F> void FolderStore::exclusively(F&& f)
         f();
         return;
     }
-    bool hadReserved = reservedHeld_;
-    if (!hadReserved) {
-        lockByte(kReserved, true);
-        reservedHeld_ = true;
-    }
+    const bool hadReserved = reserved_.held();
+    if (!hadReserved)
+        reserved_ = ByteLock(lock_, kReserved, true);
     try {
-        takeExclusive();
+        ExclusiveLock exclusive(lock_);
         if (journalExists())
             rollbackJournal();
         if (refresh())
             scan();
         f();
     } catch (...) {
-        dropExclusive();
-        if (!hadReserved) {
-            unlockByte(kReserved);
-            reservedHeld_ = false;
-        }
+        if (!hadReserved)
+            reserved_.release();
         throw;
     }
-    dropExclusive();
-    if (!hadReserved) {
-        unlockByte(kReserved);
-        reservedHeld_ = false;
-    }
+    if (!hadReserved)
+        reserved_.release();
 }
 
 // ---- versions -----------------------------------------------------------------------
-
-uint64_t FolderStore::slotValue(const std::string& key) const
-{
-    auto it = slots_.find(key);
-    return it == slots_.end() ? 0 : it->second;
-}
-
-void FolderStore::readSlots()
-{
-    unsigned char head[20];
-    pread64All(lockFd_, head, sizeof head, kGenerationAt);
-    uint32_t count;
-    std::memcpy(&generation_, head, 8);
-    std::memcpy(&catalog_, head + 8, 8);
-    std::memcpy(&count, head + 16, 4);
-    count = std::min<uint32_t>(count, kMaxSlots);
-    std::string area(count * kSlotSize, '\0');
-    if (count)
-        pread64All(lockFd_, area.data(), area.size(), kSlotsAt);
-    slots_.clear();
-    for (uint32_t i = 0; i < count; ++i) {
-        const char* s = area.data() + i * kSlotSize;
-        std::string name(s, strnlen(s, kSlotNameSize));
-        uint64_t v;
-        std::memcpy(&v, s + kSlotNameSize, 8);
-        slots_[name] = v;
-    }
-}
 
 bool FolderStore::refresh()
 {
     if (private_)
         return false;
-    uint64_t head[2];
-    pread64All(lockFd_, head, sizeof head, kGenerationAt);
-    if (head[0] == generation_ && head[1] == catalog_)
+    if (!versions_.changedOnDisk())
         return false;
-    uint64_t oldCatalog = catalog_;
-    readSlots();
+    const uint64_t oldCatalog = versions_.catalog();
+    versions_.read();
     for (auto& [name, t] : tables_) {
-        uint64_t v = slotValue(t->fileKey());
+        uint64_t v = versions_.value(t->fileKey());
         if (v != t->versionSeen && !t->dirty()) {
             if (t->loaded() && v > t->versionSeen && patchFromLog(*t, v)) {
                 t->versionSeen = v;
@@ -412,36 +264,14 @@ bool FolderStore::refresh()
             }
         }
     }
-    return oldCatalog != catalog_;
+    return oldCatalog != versions_.catalog();
 }
 
 bool FolderStore::patchFromLog(TableFile& t, uint64_t newVersion)
 {
-    uint64_t behind = newVersion - t.versionSeen;
-    if (behind > 16)
-        return false;
-    uint64_t logged = 0;
-    pread64All(lockFd_, &logged, sizeof logged, kLogAt);
-    uint32_t span = uint32_t(std::min<uint64_t>(logged, kLogEntries));
-    std::vector<LogEntry> ring(span);
-    if (span == 0)
-        return false;
-    pread64All(lockFd_, ring.data(), span * sizeof(LogEntry), kLogEntriesAt);
-    std::string key = t.fileKey().substr(0, kSlotNameSize - 1);
     std::vector<uint32_t> recnos;
-    uint64_t found = 0;
-    for (const LogEntry& e : ring) {
-        if (e.version <= t.versionSeen || e.version > newVersion)
-            continue;
-        if (std::string(e.key, strnlen(e.key, sizeof e.key)) != key)
-            continue;
-        if (e.n == kLogFull)
-            return false;
-        recnos.insert(recnos.end(), e.recnos, e.recnos + e.n);
-        ++found;
-    }
-    if (found != behind)
-        return false; // part of the history was overwritten
+    if (!versions_.changesBetween(t.fileKey(), t.versionSeen, newVersion, recnos))
+        return false;
     try {
         return t.applyRemoteChanges(recnos);
     } catch (const StorageError&) {
@@ -454,64 +284,14 @@ void FolderStore::bumpVersions(const std::vector<TableFile*>& tables, bool catal
 {
     if (private_)
         return;
-    readSlots();
-    unsigned char head[20];
-    pread64All(lockFd_, head, sizeof head, kGenerationAt);
-    uint32_t count;
-    std::memcpy(&count, head + 16, 4);
-    count = std::min<uint32_t>(count, kMaxSlots);
-    std::string area(count * kSlotSize, '\0');
-    if (count)
-        pread64All(lockFd_, area.data(), area.size(), kSlotsAt);
-    uint64_t logged = 0;
-    pread64All(lockFd_, &logged, sizeof logged, kLogAt);
-    for (size_t ti = 0; ti < tables.size(); ++ti) {
-        TableFile* t = tables[ti];
-        std::string key = t->fileKey().substr(0, kSlotNameSize - 1);
-        size_t i = 0;
-        for (; i < count; ++i)
-            if (std::string(area.data() + i * kSlotSize, strnlen(area.data() + i * kSlotSize, kSlotNameSize)) == key)
-                break;
-        if (i == count) {
-            if (count == kMaxSlots) {
-                catalogChanged = true; // no room: every reader re-reads everything
-                continue;
-            }
-            area.append(kSlotSize, '\0');
-            std::memcpy(area.data() + i * kSlotSize, key.data(), key.size());
-            ++count;
-        }
-        uint64_t v;
-        std::memcpy(&v, area.data() + i * kSlotSize + kSlotNameSize, 8);
-        ++v;
-        std::memcpy(area.data() + i * kSlotSize + kSlotNameSize, &v, 8);
-        slots_[key] = v;
-        t->versionSeen = v;
-        LogEntry e{};
-        std::memcpy(e.key, key.data(), key.size());
-        e.version = v;
-        e.count = t->count();
-        const std::vector<uint32_t>* recnos = changed ? &(*changed)[ti] : nullptr;
-        if (!recnos || recnos->size() > kLogRecnos) {
-            e.n = kLogFull;
-        } else {
-            e.n = uint32_t(recnos->size());
-            std::copy(recnos->begin(), recnos->end(), e.recnos);
-        }
-        (void)!::pwrite(lockFd_, &e, sizeof e, kLogEntriesAt + off_t((logged % kLogEntries) * sizeof(LogEntry)));
-        ++logged;
-    }
-    (void)!::pwrite(lockFd_, &logged, sizeof logged, kLogAt);
-    ++generation_;
-    if (catalogChanged)
-        ++catalog_;
-    std::memcpy(head, &generation_, 8);
-    std::memcpy(head + 8, &catalog_, 8);
-    std::memcpy(head + 16, &count, 4);
-    if (::pwrite(lockFd_, area.data(), area.size(), kSlotsAt) < 0 ||
-        ::pwrite(lockFd_, head, sizeof head, kGenerationAt) < 0) {
-        // Other processes then rely on the files' time stamps; nothing is lost.
-    }
+    std::vector<VersionSlots::Bump> bumps;
+    bumps.reserve(tables.size());
+    for (size_t i = 0; i < tables.size(); ++i)
+        bumps.push_back({tables[i]->fileKey(), tables[i]->count(), changed ? &(*changed)[i] : nullptr});
+    const std::vector<uint64_t> versions = versions_.bump(bumps, catalogChanged);
+    for (size_t i = 0; i < tables.size(); ++i)
+        if (versions[i])
+            tables[i]->versionSeen = versions[i];
 }
 
 // ---- transactions -------------------------------------------------------------------
@@ -521,20 +301,17 @@ void FolderStore::beginWrite()
     if (writing_)
         throw StorageError("a transaction is already open");
     if (!private_) {
-        lockByte(kReserved, true);
-        reservedHeld_ = true;
+        reserved_ = ByteLock(lock_, kReserved, true);
         try {
             if (journalExists()) {
-                takeExclusive();
+                ExclusiveLock exclusive(lock_);
                 if (journalExists())
                     rollbackJournal();
-                dropExclusive();
             }
             if (refresh())
                 scan();
         } catch (...) {
-            unlockByte(kReserved);
-            reservedHeld_ = false;
+            reserved_.release();
             throw;
         }
     }
@@ -590,10 +367,7 @@ void FolderStore::rollbackAll()
         t->setDirty(false);
     savepoints_.clear();
     writing_ = false;
-    if (reservedHeld_) {
-        unlockByte(kReserved);
-        reservedHeld_ = false;
-    }
+    reserved_.release();
 }
 
 void FolderStore::commit()
@@ -634,74 +408,22 @@ void FolderStore::commitChanges()
         writing_ = false;
         undo_.clear();
         savepoints_.clear();
-        if (reservedHeld_) {
-            unlockByte(kReserved);
-            reservedHeld_ = false;
-        }
+        reserved_.release();
         return;
     }
 
     // Journal: the previous bytes of every range the commit writes.
-    std::string j(kJournalMagic, sizeof kJournalMagic - 1);
-    put<uint32_t>(j, uint32_t(changes.size()));
-    std::vector<std::string> tails;
-    for (auto& c : changes) {
-        TableFile& t = *c.table;
-        std::string name = t.path().filename().string();
-        put<uint32_t>(j, uint32_t(name.size()));
-        j += name;
-        put<uint64_t>(j, t.diskSize());
-        uint64_t dataEnd = uint64_t(t.headerLength()) + uint64_t(t.committedCount()) * t.recordLength();
-        // Original header and tail are re-read from the file: they hold bytes we do not keep.
-        std::string head, tail;
-        {
-            io::File f(t.path(), O_RDONLY);
-            io::Stamp now;
-            io::stamp(t.path(), now);
-            const io::Stamp& was = t.stamp();
-            if (now.size != was.size || now.mtimeNs != was.mtimeNs || now.inode != was.inode)
-                throw StorageError("table " + name +
-                                   " was changed by another program during the transaction; "
-                                   "nothing was written");
-            head.resize(32);
-            pread64All(f.fd(), head.data(), 32, 0);
-            if (t.diskSize() > dataEnd) {
-                tail.resize(size_t(t.diskSize() - dataEnd));
-                pread64All(f.fd(), tail.data(), tail.size(), off_t(dataEnd));
-            }
-        }
-        uint32_t ranges = 1 + uint32_t(c.before.size()) + (tail.empty() ? 0 : 1);
-        put<uint32_t>(j, ranges);
-        put<uint64_t>(j, 0);
-        put<uint32_t>(j, 32);
-        j += head;
-        for (auto& [recno, bytes] : c.before) {
-            put<uint64_t>(j, uint64_t(t.headerLength()) + uint64_t(recno - 1) * t.recordLength());
-            put<uint32_t>(j, uint32_t(bytes->size()));
-            j += *bytes;
-        }
-        if (!tail.empty()) {
-            put<uint64_t>(j, dataEnd);
-            put<uint32_t>(j, uint32_t(tail.size()));
-            j += tail;
-        }
-    }
-    put<uint64_t>(j, fnv1a(j.data(), j.size()));
-    j.append(kJournalEnd, sizeof kJournalEnd - 1);
+    CommitJournal journal(folder_);
+    for (auto& c : changes)
+        journal.add(*c.table, c.before);
 
+    ExclusiveLock exclusive;
     if (!private_)
-        takeExclusive();
-    auto journalPath = folder_ / kJournalFile;
+        exclusive = ExclusiveLock(lock_);
     bool journalWritten = false;
     std::vector<TableFile*> touched;
     try {
-        {
-            io::File jf(journalPath, O_WRONLY | O_CREAT | O_TRUNC);
-            journalWritten = true;
-            jf.writeAt(0, j.data(), j.size());
-            jf.sync();
-        }
-        io::syncFolder(folder_);
+        journal.write(journalWritten);
         for (auto& c : changes) {
             TableFile& t = *c.table;
             const std::string& bytes = t.bytes();
@@ -737,10 +459,11 @@ void FolderStore::commitChanges()
         }
         bumpVersions(touched, false, &changedRecords);
         fault::step();
-        io::removeFile(journalPath);
-        io::syncFolder(folder_);
+        journal.remove();
     } catch (...) {
-        // Put the files back as they were, then forget the transaction.
+        // Forget the transaction in memory first: putting the files back drops the tables'
+        // bytes, which the undo log writes into.
+        rollbackTo(0);
         if (journalWritten) {
             try {
                 rollbackJournal();
@@ -748,18 +471,13 @@ void FolderStore::commitChanges()
                 // The journal stays: whoever opens the folder next rolls it back.
             }
         }
-        rollbackTo(0);
         for (auto& c : changes) {
             c.table->setDirty(false);
             c.table->invalidate();
         }
         writing_ = false;
-        if (!private_)
-            dropExclusive();
-        if (reservedHeld_) {
-            unlockByte(kReserved);
-            reservedHeld_ = false;
-        }
+        exclusive.release();
+        reserved_.release();
         throw;
     }
     for (auto& c : changes) {
@@ -772,71 +490,25 @@ void FolderStore::commitChanges()
     undo_.clear();
     savepoints_.clear();
     writing_ = false;
-    if (!private_)
-        dropExclusive();
-    if (reservedHeld_) {
-        unlockByte(kReserved);
-        reservedHeld_ = false;
-    }
+    exclusive.release();
+    reserved_.release();
 }
 
 void FolderStore::rollbackJournal()
 {
-    auto journalPath = folder_ / kJournalFile;
-    std::string j;
-    try {
-        j = io::readAll(journalPath);
-    } catch (const StorageError&) {
-        return;
-    }
-    size_t endLen = sizeof kJournalEnd - 1;
-    size_t magicLen = sizeof kJournalMagic - 1;
-    bool complete = j.size() >= magicLen + 8 + endLen && j.compare(0, magicLen, kJournalMagic) == 0 &&
-                    j.compare(j.size() - endLen, endLen, kJournalEnd) == 0;
-    if (complete) {
-        uint64_t sum;
-        std::memcpy(&sum, j.data() + j.size() - endLen - 8, 8);
-        complete = sum == fnv1a(j.data(), j.size() - endLen - 8);
-    }
-    if (!complete) {
-        // Killed while writing the journal: no table was touched yet.
-        io::removeFile(journalPath);
-        io::syncFolder(folder_);
-        return;
-    }
-    size_t pos = magicLen;
-    uint32_t tables = 0;
-    get(j, pos, tables);
+    CommitJournal journal(folder_);
     std::vector<TableFile*> restored;
-    for (uint32_t k = 0; k < tables; ++k) {
-        uint32_t nameLen = 0, ranges = 0;
-        uint64_t origSize = 0;
-        get(j, pos, nameLen);
-        std::string name = j.substr(pos, nameLen);
-        pos += nameLen;
-        get(j, pos, origSize);
-        get(j, pos, ranges);
-        io::File f(folder_ / name, O_RDWR);
-        for (uint32_t r = 0; r < ranges; ++r) {
-            uint64_t off = 0;
-            uint32_t len = 0;
-            get(j, pos, off);
-            get(j, pos, len);
-            if (::pwrite(f.fd(), j.data() + pos, len, off_t(off)) != ssize_t(len))
-                throw StorageError("cannot roll back " + name + ": " + std::strerror(errno));
-            pos += len;
-        }
-        if (::ftruncate(f.fd(), off_t(origSize)) != 0 || ::fdatasync(f.fd()) != 0)
-            throw StorageError("cannot roll back " + name + ": " + std::strerror(errno));
-        if (TableFile* t = find(std::filesystem::path(name).stem().string())) {
+    const int tables = journal.rollBack([&](const std::string& fileName) {
+        if (TableFile* t = find(std::filesystem::path(fileName).stem().string())) {
             t->setDirty(false);
             t->invalidate();
             restored.push_back(t);
         }
-    }
-    bumpVersions(restored, restored.size() < tables);
-    io::removeFile(journalPath);
-    io::syncFolder(folder_);
+    });
+    if (tables < 0)
+        return;
+    bumpVersions(restored, restored.size() < size_t(tables));
+    journal.remove();
 }
 
 // ---- structural changes -------------------------------------------------------------
@@ -908,6 +580,10 @@ void FolderStore::rewriteTable(TableFile& t, const std::vector<FieldDef>& newFie
 
         const std::string header = buildHeader(newFields, 0);
         if (sameLayout && dropDeleted && header.size() == t.headerLength()) {
+            if (alreadyPacked(t, header)) {
+                deleteMdx(t);
+                return;
+            }
             // Packing: the live records are moved down in place and the same bytes written.
             try {
                 t.compactInPlace(header);

@@ -1,5 +1,7 @@
-// One folder of tables: its lock file, the version slots through which processes see each
-// other's commits, the undo log of the open transaction, and the commit journal.
+// One folder of tables: its tables, the undo log of the open transaction, and the commits. The
+// pieces it is built on have their own files: the lock file and its byte locks (folder_lock.h),
+// the version slots through which processes see each other's commits (version_slots.h), and the
+// commit journal (commit_journal.h).
 //
 // Locking (byte locks on the lock file, per open file description):
 //   PENDING  (byte 0) taken by a committer to keep new readers out while it waits;
@@ -14,7 +16,9 @@
 #pragma once
 
 #include "file_io.h"
+#include "folder_lock.h"
 #include "table_file.h"
+#include "version_slots.h"
 
 #include <chrono>
 #include <filesystem>
@@ -23,7 +27,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace lirma::storage {
@@ -35,7 +38,7 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
     // How long a lock wait may last before it fails with LockTimeout.
-    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+    void setLockWait(std::chrono::milliseconds wait) { lock_.setWait(wait); }
     bool isPrivate() const { return private_; }
 
     // Tables by lower-case SQL name. scan() reads the folder; it returns true when the
@@ -92,11 +95,7 @@ public:
     void recoverIfNeeded();
 
 private:
-    void lockByte(int byte, bool exclusive);
-    void unlockByte(int byte);
     void commitChanges();
-    void takeExclusive(); // needs RESERVED held
-    void dropExclusive();
     bool journalExists() const;
     void rollbackJournal(); // needs the exclusive lock
     // Raises the version of each table. `changed[i]`, when given, lists the existing
@@ -105,17 +104,18 @@ private:
     void bumpVersions(const std::vector<TableFile*>& tables, bool catalogChanged,
                       const std::vector<std::vector<uint32_t>>* changed = nullptr);
     bool patchFromLog(TableFile& t, uint64_t newVersion);
-    uint64_t slotValue(const std::string& key) const;
-    void readSlots();
     void deleteMdx(const TableFile& t);
     template <class F> void exclusively(F&& f);
 
     std::filesystem::path folder_;
     bool private_;
-    std::chrono::milliseconds lockWait_;
-    int lockFd_ = -1;
+    LockFile lock_;
+    VersionSlots versions_;
     bool writing_ = false;
-    bool reservedHeld_ = false;
+    // RESERVED, held for a write transaction (and by structural changes for their span).
+    ByteLock reserved_;
+    // SHARED, held by a statement outside a write transaction.
+    ByteLock shared_;
     std::map<std::string, std::unique_ptr<TableFile>> tables_;
     std::map<std::string, std::string> damaged_;
     // Tables that left the folder stay alive until the SQL side has forgotten them.
@@ -123,9 +123,6 @@ private:
     bool catalogChanged_ = false;
     std::vector<Undo> undo_;
     std::vector<std::pair<int, size_t>> savepoints_;
-    uint64_t generation_ = ~0ull;
-    uint64_t catalog_ = ~0ull;
-    std::unordered_map<std::string, uint64_t> slots_;
 };
 
 } // namespace lirma::storage

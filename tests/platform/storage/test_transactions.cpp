@@ -4,8 +4,11 @@
 
 #include "platform/storage/fault.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,6 +199,90 @@ TEST(StorageTransactions, PackKilledAtEveryWriteLeavesTheTableWholeOrPacked)
         }
         ASSERT_LT(kill, 100);
     }
+}
+
+// The change counters other processes read are written before the commit point: when one of
+// those writes fails the commit is refused and the tables are put back, never left half changed
+// or changed unseen.
+TEST(StorageTransactions, FailedWriteOfTheChangeCountersRefusesTheCommit)
+{
+    // A payment writes six times to the version area: one log entry per table, the log count,
+    // the slots, the head.
+    struct Case {
+        const char* what;
+        long first, count;
+        bool journalLeft; // the rollback could not raise the counters either
+    } const cases[] = {
+        {"first log entry", 1, 1, false},
+        {"the head, after everything else", 6, 1, false},
+        {"every write, also the rollback's", 1, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        makeThreeTables(dir.path());
+        Database other(dir.path());
+        EXPECT_EQ(other.scalar("SELECT SUM(SUMA) FROM SoldCalc").toInt(), 20000);
+        Database db(dir.path());
+        lirma::storage::fault::setVersionWriteFailure(c.first, c.count, ENOSPC);
+        std::string error;
+        try {
+            payment(db);
+        } catch (const StorageError& e) {
+            error = e.what();
+        }
+        lirma::storage::fault::setVersionWriteFailure(0, 0, 0);
+        EXPECT_NE(error.find("cannot write the table versions"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+        EXPECT_EQ(fs::exists(dir / "lirma.jnl"), c.journalLeft);
+        EXPECT_EQ(other.scalar("SELECT SUM(SUMA) FROM SoldCalc").toInt(), 20000);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Chitante").toInt(), 0);
+        EXPECT_EQ(stateOf(dir.path()), State::None);
+        EXPECT_FALSE(fs::exists(dir / "lirma.jnl"));
+        // Nothing stays locked: the same payment goes through and everybody sees it.
+        payment(db);
+        EXPECT_EQ(other.scalar("SELECT SUM(SUMA) FROM SoldCalc").toInt(), 19000);
+        EXPECT_EQ(stateOf(dir.path()), State::All);
+    }
+}
+
+// Packing a table with nothing deleted leaves its file as it is; one deleted record, or a header
+// packing would change, and the table is written again.
+TEST(StorageTransactions, PackRewritesOnlyWhatItChanges)
+{
+    TempDir dir;
+    makeThreeTables(dir.path());
+    auto inode = [&](const char* file) {
+        struct stat st {};
+        EXPECT_EQ(::stat((dir / file).c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const auto untouched = inode("Datorii.dbf");
+    {
+        Database db(dir.path());
+        db.packTable("Datorii");
+        EXPECT_EQ(inode("Datorii.dbf"), untouched);
+        EXPECT_EQ(db.tableInfo("Datorii").recordCount, 20u);
+        db.exec("DELETE FROM Datorii WHERE IDGOS = 7");
+        db.packTable("Datorii");
+        EXPECT_NE(inode("Datorii.dbf"), untouched);
+        EXPECT_EQ(db.tableInfo("Datorii").recordCount, 19u);
+    }
+    // A production index flagged in the header (another program's): packing clears it.
+    {
+        std::fstream f(dir / "SoldCalc.dbf", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(28);
+        f.put(char(1));
+    }
+    const auto flagged = inode("SoldCalc.dbf");
+    Database db(dir.path());
+    db.packTable("SoldCalc");
+    EXPECT_NE(inode("SoldCalc.dbf"), flagged);
+    std::ifstream in(dir / "SoldCalc.dbf", std::ios::binary);
+    in.seekg(28);
+    EXPECT_EQ(in.get(), 0);
+    EXPECT_EQ(db.scalar("SELECT SUM(SUMA) FROM SoldCalc").toInt(), 20000);
+    EXPECT_EQ(dumpWithDbfread(dir / "SoldCalc.dbf").rfind("{\"fields\"", 0), 0u);
 }
 
 // Runs `work` in `n` child processes at once; all must exit 0.
