@@ -222,6 +222,11 @@ TEST_F(StartupTest, FailingPacksAreSkippedAndTheCountersStillReseeded)
         {
             auto first = start(day);
             first->database().exec("INSERT INTO Gospodar (IDGOS, ROL) VALUES (?, ?)", {41, "1"});
+            if (c.datoriiPackFails) {
+                // A deleted record, so that the pack has to rewrite the table (a packed one is left alone).
+                first->database().exec("INSERT INTO Datorii (IDDAT, IDGOS) VALUES (?, ?)", {1, 41});
+                first->database().exec("DELETE FROM Datorii WHERE IDDAT = ?", {1});
+            }
         }
         ASSERT_TRUE(ini::IniFile(data("Lirma.set")).setValue("SERVER", "IDGOS", "100"));
         std::unique_ptr<Immutable> held;
