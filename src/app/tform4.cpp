@@ -20,6 +20,8 @@ TForm4::TForm4(Context context, core::AdminValues& values, QWidget* parent)
     setStyleSheet(QString::fromLatin1(kStyle));
 
     admin_ = std::make_unique<core::AdminSettings>(values_, *context_.db, *context_.settings);
+    if (context_.fiscalYear > 0)
+        admin_->setFiscalYear(context_.fiscalYear);
     users_ = std::make_unique<core::UsersAdmin>(context_.folders.data.toStdString(), *context_.settings);
     villages_ = std::make_unique<core::Villages>(*context_.db, *context_.counters);
     paths_ = std::make_unique<core::AdminPaths>(*context_.settings, context_.folders);
@@ -185,6 +187,7 @@ TForm4::Context TForm4::Context::Of(core::Session& session)
     c.db = &session.database();
     c.settings = &session.settings();
     c.counters = &session.counters();
+    c.fiscalYear = session.fiscalYear();
     c.log = [&session](const QString& rol, const QString& action) { session.log().LogAction(rol, action); };
     return c;
 }

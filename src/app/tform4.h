@@ -51,6 +51,7 @@ public:
         storage::Database* db = nullptr;
         db::Settings* settings = nullptr;
         db::Counters* counters = nullptr;
+        int fiscalYear = 0; // the session's; 0: the edition's
         std::function<void(const QString& rol, const QString& action)> log; // the activity log
         std::function<void()> villagesChanged;         // refills the taxpayer register's village list
         std::function<void()> openClassificationCodes; // "Coduri clasificare"; empty: not offered yet

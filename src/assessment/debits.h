@@ -115,6 +115,7 @@ public:
     std::vector<DebitRow> List(int64_t idgos);
     std::optional<DebitRow> Find(int64_t iddeb);
     int fiscalYear() const { return fiscalYear_; }
+    void setFiscalYear(int year) { fiscalYear_ = year; }
 
     // Inserts the row (its IDGOS is `idgos`) with SUMAC = SUMAINI, the signed amount; returns its IDDEB.
     int64_t Add(int64_t idgos, const DebitRow& row);

@@ -102,6 +102,7 @@ public:
     std::vector<LevyRow> List(int64_t idgos);
     std::optional<LevyRow> Find(int64_t iddat);
     int fiscalYear() const { return fiscalYear_; }
+    void setFiscalYear(int year) { fiscalYear_ = year; }
     // The names the dialog offers.
     QStringList Names();
 

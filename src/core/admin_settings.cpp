@@ -24,8 +24,6 @@ using base::Decimal;
 using storage::Params;
 using storage::StorageError;
 
-QString yearQualifier() { return QString::number(base::edition::FiscalYear); }
-
 // The shortest decimal text of a number; nullopt for text that is no number.
 std::optional<QString> decimalText(const QString& value)
 {
@@ -79,7 +77,7 @@ QHash<QString, QString> ReadIniValues(storage::Database& db, const QString& tabl
 }
 
 AdminSettings::AdminSettings(AdminValues& values, storage::Database& db, db::Settings& settings)
-    : values_(values), db_(db), settings_(settings)
+    : values_(values), db_(db), settings_(settings), fiscalYear_(base::edition::FiscalYear)
 {}
 
 QString AdminSettings::iniTable() const { return QString::fromStdString(db::Table("Ini.dbf").sqlName()); }
@@ -154,9 +152,10 @@ QStringList AdminSettings::Seed()
         problems.push_back(QStringLiteral("Ini.dbf: ") + QString::fromUtf8(e.what()));
     }
     keep(settings_.initWhenEmpty(keys::FARAMAJORARI));
-    keep(settings_.initWhenEmpty(keys::ADMINBLOCAT, yearQualifier()));
+    keep(settings_.initWhenEmpty(keys::ADMINBLOCAT, QString::number(fiscalYear_)));
     AdminValues probe;
     AdminSettings reader(probe, db_, settings_);
+    reader.setFiscalYear(fiscalYear_);
     reader.Load(QString());
     if (reader.inflationFlagPending())
         keep(settings_.write(keys::RATAINFPF, QStringLiteral("DA")));
@@ -166,7 +165,7 @@ QStringList AdminSettings::Seed()
 void AdminSettings::loadSettings(const QString& userName)
 {
     faraMajorari_ = settings_.isOn(keys::FARAMAJORARI);
-    yearLocked_ = settings_.isOn(keys::ADMINBLOCAT, yearQualifier());
+    yearLocked_ = settings_.isOn(keys::ADMINBLOCAT, QString::number(fiscalYear_));
 
     for (const QString& name : values_.names()) {
         const AdminInput* in = values_.input(name);

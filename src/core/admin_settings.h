@@ -23,6 +23,8 @@ public:
     using LogFn = std::function<void(const QString& rol, const QString& action)>;
 
     AdminSettings(AdminValues& values, storage::Database& db, db::Settings& settings);
+    // The year whose lock (ADMINBLOCAT<year>) is read and seeded: the session's.
+    void setFiscalYear(int year) { fiscalYear_ = year; }
 
     // Every value from Ini.dbf and the settings file, over the design values; the level pages
     // locked again. Writes nothing: a missing or empty Ini.dbf gives the design values.
@@ -91,6 +93,7 @@ private:
     QStringList problems_;
     bool yearLocked_ = false;
     bool faraMajorari_ = false;
+    int fiscalYear_;
 };
 
 // Reads the rows of one Ini.dbf (FORM4, FR12, FRCOMB) into name -> value, later owners overriding

@@ -37,6 +37,7 @@ void Session::setUser(const CurrentUserInfo& user) { SetCurrentUser(user); }
 QStringList Session::loadAdministratorValues(const QString& userName)
 {
     AdminSettings loader(*admin_, *db_, *settings_);
+    loader.setFiscalYear(fiscalYear_);
     loader.Load(userName);
     return loader.problems();
 }

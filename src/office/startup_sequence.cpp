@@ -227,6 +227,7 @@ void StartupSequence::loadAdministratorValues()
 {
     // A new database gets its Ini.dbf and first settings here, never from a command that only reads.
     core::AdminSettings admin(session_->admin(), *db_, *settings_);
+    admin.setFiscalYear(session_->fiscalYear());
     for (const QString& problem : admin.Seed()) {
         report_.settingsErrors.push_back(problem);
         action(problem);

@@ -196,6 +196,21 @@ TEST_F(AdminLoadTest, YesNoOptionsAndTheDefaultsWrittenWhenEmpty)
     EXPECT_EQ(setting("SERVER", "ADMINBLOCAT2024"), "da");
 }
 
+TEST_F(AdminLoadTest, TheYearLockIsTheSessionsYearsNotTheEditions)
+{
+    // Last year's folder opened with --year 2023: its own lock, seeded and read.
+    admin->setFiscalYear(2023);
+    EXPECT_TRUE(admin->Seed().isEmpty());
+    EXPECT_EQ(setting("SERVER", "ADMINBLOCAT2023"), "NU");
+    EXPECT_EQ(setting("SERVER", "ADMINBLOCAT2024"), "");
+    ASSERT_TRUE(settings->WriteSetting("SERVER", "ADMINBLOCAT2024", "DA"));
+    admin->Load("ION");
+    EXPECT_FALSE(admin->yearLocked());
+    ASSERT_TRUE(settings->WriteSetting("SERVER", "ADMINBLOCAT2023", "DA"));
+    admin->Load("ION");
+    EXPECT_TRUE(admin->yearLocked());
+}
+
 TEST_F(AdminLoadTest, InflationRateSwitchesResidentialIndexingOnOnce)
 {
     struct Case {

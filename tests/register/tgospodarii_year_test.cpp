@@ -1,6 +1,7 @@
 // The last page of the register window, "Operatiuni in timpul anului": its navigation entry, and
 // the levies and debits of the taxpayer selected in the list when the page is opened.
 #include "assessment/ui/taxe_an_page.h"
+#include "register/ui/buildings_page.h"
 #include "platform/ui/text_rows_model.h"
 #include "register/ui/tgospodarii.h"
 
@@ -93,3 +94,13 @@ TEST_F(RegisterYearPageTest, TheLastEntryShowsTheSelectedTaxpayersRows)
 }
 
 } // namespace
+
+TEST_F(RegisterYearPageTest, TheSessionsYearReachesEveryPartThatDatesOrChecksRows)
+{
+    // Last year's folder is kept with last year's rules: the window hands its year on.
+    window->setFiscalYear(2023);
+    EXPECT_EQ(window->fiscalYear(), 2023);
+    EXPECT_EQ(window->taxeAnPage()->levies().fiscalYear(), 2023);
+    EXPECT_EQ(window->taxeAnPage()->debits().fiscalYear(), 2023);
+    EXPECT_EQ(window->buildingsPage()->buildings().fiscalYear(), 2023);
+}

@@ -232,6 +232,7 @@ int main(int argc, char** argv)
                 new reg::VillageTaxButtons(*registerWindow, *bar, s);
             }
             registerWindow->setToday(s.today());
+            registerWindow->setFiscalYear(s.fiscalYear());
             registerWindow->Open();
         });
         mainWindow->setAction(app::kAdminCommand, app::AdministrareAction(

@@ -165,6 +165,14 @@ void TaxeAnPage::setToday(const QDate& today)
         debitDialog_->setToday(today);
 }
 
+void TaxeAnPage::setFiscalYear(int year)
+{
+    levies_.setFiscalYear(year);
+    debits_.setFiscalYear(year);
+    if (debitDialog_)
+        debitDialog_->setFiscalYear(year);
+}
+
 TAddImpozit& TaxeAnPage::debitDialog()
 {
     if (!debitDialog_) {

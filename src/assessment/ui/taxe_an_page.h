@@ -44,6 +44,8 @@ public:
 
     // The session's day, which the dialogs of the page propose (within the fiscal year).
     void setToday(const QDate& today);
+    // The year whose levies and debits the page adds and changes (the session's).
+    void setFiscalYear(int year);
 
     // What "Coduri clasificare" of the dialogs opens; by default the codes window of the run.
     void setCodesOpener(std::function<bool()> openCodes);

@@ -106,7 +106,7 @@ bool AssessmentBar::AddLaPlata()
     std::optional<assessment::SelectedTaxpayer> selected;
     if (const Taxpayer* t = window_.selected())
         selected = assessment::SelectedTaxpayer{t->idgos, t->rol};
-    assessment::YearlyDebts debts(db_, counters_, currentSettings());
+    assessment::YearlyDebts debts(db_, counters_, currentSettings(), window_.fiscalYear());
     const bool added = assessment::AddLaPlata(debts, selected, window_.ROLEd(), log_);
     refreshTaxes();
     return added;
@@ -123,7 +123,7 @@ std::optional<assessment::YearlyDebts::RunResult> AssessmentBar::AddAllPlata()
     ids.reserve(size_t(reg.visibleCount()));
     for (int i = 0; i < reg.visibleCount(); ++i)
         ids.push_back(reg.visible(i).idgos);
-    assessment::YearlyDebts debts(db_, counters_, currentSettings());
+    assessment::YearlyDebts debts(db_, counters_, currentSettings(), window_.fiscalYear());
     const auto result = assessment::AddAllPlata(debts, ids, window_.SatCombo()->currentText(), log_);
     window_.PuneFiltru();
     if (reg.visibleCount() > 0)
@@ -176,7 +176,7 @@ QString AssessmentBar::ShowSheet(AssetPage page)
     const assessment::AssessmentSettings s = currentSettings();
     try {
         if (page == AssetPage::Pag5)
-            return assessment::VehicleSheet(db_, t->idgos, owner, s, folders_);
+            return assessment::VehicleSheet(db_, t->idgos, owner, s, folders_, true, window_.fiscalYear());
         const std::optional<assessment::TaxpayerAssets> assets = assessment::ReadTaxpayerAssets(db_, t->idgos);
         if (!assets)
             return {};

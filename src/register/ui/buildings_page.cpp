@@ -461,7 +461,7 @@ void BuildingsPage::FisaClick()
     if (!line)
         return;
     assessment::ShowBuildingSheet(line->row, person(), {owner_.satul, owner_.rol, owner_.numep},
-                                  buildings_.TaxSettings(), folders_);
+                                  buildings_.TaxSettings(), folders_, buildings_.fiscalYear());
 }
 
 void BuildingsPage::VanzareClick()

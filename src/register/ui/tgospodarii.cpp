@@ -208,6 +208,14 @@ void TGospodarii::setToday(const QDate& today)
     taxeAn_->setToday(today);
 }
 
+void TGospodarii::setFiscalYear(int year)
+{
+    fiscalYear_ = year;
+    pages_.setFiscalYear(year);
+    buildings_->buildings().setFiscalYear(year);
+    taxeAn_->setFiscalYear(year);
+}
+
 void TGospodarii::buildIdentification()
 {
     ident_ = new QWidget(this);

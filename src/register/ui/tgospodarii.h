@@ -97,6 +97,9 @@ public:
     BuildingsPage* buildingsPage() const { return buildings_; }
     // The session's day, which the buildings and the year's taxes take as today.
     void setToday(const QDate& today);
+    // The session's fiscal year, for the buildings, the pages and the year's operations.
+    void setFiscalYear(int year);
+    int fiscalYear() const { return fiscalYear_; }
     assessment::TaxeAnPage* taxeAnPage() const { return taxeAn_; }
     QComboBox* SatCombo() const { return satCombo_; }
     QLineEdit* ROLEd() const { return rolEd_; }
@@ -139,6 +142,7 @@ private:
     core::AdminValues& admin_;
     TaxpayerRegister reg_;
     AssetPages pages_;
+    int fiscalYear_ = base::edition::FiscalYear;
     std::unique_ptr<TAddGosF> dialog_;
 
     QLabel* headSat_ = nullptr;
