@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/admin_fields.h"
+#include "register/rows/building_row.h"
 #include "platform/base/decimal.h"
 #include "platform/base/edition.h"
 
@@ -28,37 +29,8 @@ enum class PersonType { Fizica, Juridica };
 // "FIZICA" is a natural person; any other TIP a legal person.
 PersonType PersonTypeOf(const QString& tip);
 
-// One row of Pag2.dbf, column for column.
-struct BuildingRow {
-    int64_t IDGOS = 0;
-    int64_t IDCLAD = 0;
-    QString ADRESA;
-    int64_t IDMANUAL = 0;
-    QString MIXTA;
-    QString APT8 = QStringLiteral("NU");
-    QString TIPC = QStringLiteral("R");
-    QString ACTAGR = QStringLiteral("NU");
-    QDate DATAEVAL;
-    base::Decimal VALOAREN;
-    int DESTINATIE = 1;
-    QString ZONA = QStringLiteral("A");
-    int RANG = 0;
-    base::Decimal SUPRAFD;
-    int ANUL = 0;
-    int CODMAT = 0;
-    QString CUUTIL = QStringLiteral("NU");
-    base::Decimal VALOAREJR;
-    QDate DATADOB;
-    QDate DATAIN;
-    QString OBSIN;
-    QDate DATAVANZ;
-    QDate DATAOUT;
-    QString OBSOUT;
-};
-
-// The row `row` of a SELECT over Pag2.dbf (columns found by name; a missing or NULL column keeps
-// the default above, a NULL date stays null).
-BuildingRow BuildingRowFromResult(const storage::ResultSet& result, size_t row);
+// Pag2.dbf belongs to the register; its row is the building the tax is computed from.
+using reg::BuildingRow;
 
 // The administrator values the building tax reads.
 struct BuildingTaxSettings {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "assessment/building_tax.h"
+#include "register/rows/page_row.h"
 #include "platform/base/decimal.h"
 #include "platform/storage/qt_values.h"
 #include "platform/storage/storage.h"
@@ -134,27 +135,8 @@ base::Decimal FourPlaceDiscount(const base::Decimal& amount, const base::Decimal
 // when it is above a tenth of the total. A total of 0 or less gets none.
 int64_t BalanceDiscount(int64_t total, const base::Decimal& percent);
 
-// One row of an asset table (Pag1, Pag4 ...) read by column name, without regard to case. Absent
-// columns and NULL values read as 0. Rows read from the same column list share one index of their
-// names, so reading thousands of rows costs no more than their values.
-class PageRow {
-public:
-    PageRow() = default;
-    // The row `row` of a SELECT; an empty result gives a row of zeros.
-    static PageRow FromResult(const storage::ResultSet& result, size_t row = 0);
-
-    base::Decimal value(const QString& column) const;
-    // Whole numbers (counts, capacities): the fraction dropped.
-    int64_t whole(const QString& column) const { return value(column).trunc(); }
-    void set(const QString& column, const base::Decimal& v);
-
-private:
-    using Index = QHash<QString, int>; // upper-cased column name -> position
-    int find(const QString& column) const;
-
-    std::shared_ptr<const Index> index_;
-    std::vector<base::Decimal> values_;
-};
+// The asset pages belong to the register; the taxes read their quantities through its row.
+using reg::PageRow;
 
 using storage::DecimalOf;
 

@@ -15,11 +15,6 @@ QString textOf(const storage::ResultSet& rs, const char* column)
     return QString::fromStdString(rs.at(0, column).toText()).trimmed();
 }
 
-PageRow pageOf(storage::Database& db, const char* table, int64_t idgos)
-{
-    return PageRow::FromResult(db.query(std::string("SELECT * FROM ") + table + " WHERE IDGOS = ?", {idgos}));
-}
-
 } // namespace
 
 std::optional<TaxpayerAssets> ReadTaxpayerAssets(storage::Database& db, int64_t idgos)
@@ -45,15 +40,13 @@ std::optional<TaxpayerAssets> ReadTaxpayerAssets(storage::Database& db, int64_t 
     t.terms.exemptions.vehicles = DecimalOf(g.at(0, "SCAUTO"));
     t.terms.exemptions.outside = DecimalOf(g.at(0, "SCTE"));
 
-    a.pag1 = pageOf(db, "Pag1", idgos);
-    a.pag4 = pageOf(db, "Pag4", idgos);
-    a.pag5 = pageOf(db, "Pag5", idgos);
-    a.pag6 = pageOf(db, "Pag6", idgos);
-    a.pag7 = pageOf(db, "Pag7", idgos);
-    a.pag8 = pageOf(db, "Pag8", idgos);
-    const storage::ResultSet b = db.query("SELECT * FROM Pag2 WHERE IDGOS = ? ORDER BY IDMANUAL, IDCLAD", {idgos});
-    for (size_t r = 0; r < b.size(); ++r)
-        a.buildings.push_back(BuildingRowFromResult(b, r));
+    a.pag1 = reg::ReadPageRow(db, "Pag1", idgos);
+    a.pag4 = reg::ReadPageRow(db, "Pag4", idgos);
+    a.pag5 = reg::ReadPageRow(db, "Pag5", idgos);
+    a.pag6 = reg::ReadPageRow(db, "Pag6", idgos);
+    a.pag7 = reg::ReadPageRow(db, "Pag7", idgos);
+    a.pag8 = reg::ReadPageRow(db, "Pag8", idgos);
+    a.buildings = reg::ReadBuildings(db, idgos);
     return a;
 }
 

@@ -148,7 +148,7 @@ std::vector<BuildingLine> Buildings::List(int64_t idgos, PersonType person)
     lines.reserve(rs.size());
     for (size_t i = 0; i < rs.size(); ++i) {
         BuildingLine line;
-        line.row = assessment::BuildingRowFromResult(rs, i);
+        line.row = BuildingRowFromResult(rs, i);
         line.tax = assessment::ComputeBuildingTax(line.row, person, s);
         lines.push_back(std::move(line));
     }
@@ -160,7 +160,7 @@ std::optional<BuildingRow> Buildings::Fetch(int64_t idgos, int64_t idclad)
     const storage::ResultSet rs = db_.query("SELECT * FROM Pag2 WHERE IDGOS = ? AND IDCLAD = ?", {idgos, idclad});
     if (rs.empty())
         return std::nullopt;
-    return assessment::BuildingRowFromResult(rs, 0);
+    return BuildingRowFromResult(rs, 0);
 }
 
 std::vector<int64_t> Buildings::MixedIds(int64_t idgos)

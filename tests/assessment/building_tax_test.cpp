@@ -593,7 +593,7 @@ TEST(BuildingTax, RowReadFromPag2)
              ""});
     const storage::ResultSet rs = db.query("SELECT * FROM Pag2");
     ASSERT_EQ(rs.size(), 1u);
-    const BuildingRow r = BuildingRowFromResult(rs, 0);
+    const BuildingRow r = reg::BuildingRowFromResult(rs, 0);
     EXPECT_EQ(r.IDGOS, 7);
     EXPECT_EQ(r.IDCLAD, 12);
     EXPECT_EQ(r.ADRESA, "Str. Lunga 3");
