@@ -22,17 +22,20 @@
 #include "db/settings.h"
 #include "maintenance/backup.h"
 #include "platform/base/files.h"
+#include "platform/storage/io_counters.h"
 #include "platform/storage/storage.h"
 #include "register/village_taxes.h"
 
 #include "gui_application.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -64,6 +67,21 @@ bool sizeWanted(int taxpayers)
             return true;
     return false;
 }
+
+// What a run read from the data folder per iteration, in kB: on a network share the bytes read
+// are the slow part. Counted from here to the end of the benchmark's function.
+class IoMeter {
+public:
+    explicit IoMeter(benchmark::State& state) : state_(state) { storage::ResetIo(); }
+    ~IoMeter()
+    {
+        const double runs = double(std::max<int64_t>(1, state_.iterations()));
+        state_.counters["read_kB"] = double(storage::IoTotal().bytesRead) / 1024.0 / runs;
+    }
+
+private:
+    benchmark::State& state_;
+};
 
 int runCli(const QStringList& args, const QString& home, QString* err = nullptr)
 {
@@ -176,6 +194,10 @@ void startup(benchmark::State& state, bool maintenance)
     QString err;
     if (runCli({"--data", w.folders.data, "init"}, w.home, &err) != 0) // today's maintenance done
         state.SkipWithError(qPrintable(err));
+    // The start-up runs in its own process, which reports what it read through LIRMA_IO_REPORT.
+    const QString ioReport = w.home + QStringLiteral("/io-report.txt");
+    qputenv("LIRMA_IO_REPORT", ioReport.toLocal8Bit());
+    double readBytes = 0;
     for (auto _ : state) {
         if (maintenance) {
             state.PauseTiming();
@@ -186,7 +208,12 @@ void startup(benchmark::State& state, bool maintenance)
             state.SkipWithError(qPrintable(err));
             break;
         }
+        QFile report(ioReport);
+        if (report.open(QIODevice::ReadOnly))
+            readBytes += QString::fromLatin1(report.readAll()).section(QLatin1Char(' '), 1, 1).toDouble();
     }
+    qunsetenv("LIRMA_IO_REPORT");
+    state.counters["read_kB"] = readBytes / 1024.0 / double(std::max<int64_t>(1, state.iterations()));
     w.open();
 }
 
@@ -197,6 +224,7 @@ void BM_AssessWholeRegister(benchmark::State& state)
 {
     FlowWorld& w = world(int(state.range(0)));
     assessment::YearlyDebts debts(*w.db, *w.counters, assessment::AssessmentSettings::Load(w.admin, *w.settings));
+    const IoMeter io(state);
     for (auto _ : state) {
         const auto result = debts.AssessAll(w.ids);
         if (!result.error.isEmpty())
@@ -208,6 +236,7 @@ void BM_DebtorList(benchmark::State& state)
 {
     FlowWorld& w = world(int(state.range(0)));
     collections::DebtorList list(*w.db, w.folders);
+    const IoMeter io(state);
     for (auto _ : state)
         list.PrepareDebtorList();
     state.counters["rows"] = double(list.Rows({}).size());
@@ -221,6 +250,7 @@ void BM_Keystroke(benchmark::State& state)
     collections::DebtorList list(*w.db, w.folders);
     list.PrepareDebtorList();
     size_t i = 0, shown = 0;
+    const IoMeter io(state);
     for (auto _ : state) {
         collections::DebtorFilter f;
         f.name = typed[i++ % std::size(typed)];
@@ -234,6 +264,7 @@ void BM_OpenTaxpayer(benchmark::State& state)
     FlowWorld& w = world(int(state.range(0)));
     size_t i = 0;
     int64_t total = 0;
+    const IoMeter io(state);
     for (auto _ : state) {
         const int64_t id = w.ids[(i++ * 7919) % w.ids.size()];
         const auto calc = collections::CalcOm(*w.db, *w.settings, id, QDate(2024, 12, 20));
@@ -246,6 +277,7 @@ void BM_StorePayment(benchmark::State& state)
 {
     FlowWorld& w = world(int(state.range(0)));
     int64_t stored = 0, other = 0;
+    const IoMeter io(state);
     for (auto _ : state) {
         if (w.debtors.empty())
             break;
@@ -276,6 +308,7 @@ void BM_ReceiptPdf(benchmark::State& state)
     }
     const QString pdf = w.home + QStringLiteral("/receipt.pdf");
     size_t i = 0;
+    const IoMeter io(state);
     for (auto _ : state) {
         QString error;
         if (!collections::WriteReceiptPdf(*w.db, w.admin, receipts[(i++ * 7919) % receipts.size()], pdf, &error)) {
@@ -297,6 +330,7 @@ void BM_CashRegisterBusyDay(benchmark::State& state)
     }
     const QDate day = QDate::fromString(QString::fromStdString(busiest.rows[0][0].toText()), Qt::ISODate);
     int64_t lines = 0;
+    const IoMeter io(state);
     for (auto _ : state) {
         cashregister::CashRegister reg(*w.db, *w.counters, w.folders);
         if (!reg.Open()) {
@@ -312,6 +346,7 @@ void BM_CashRegisterBusyDay(benchmark::State& state)
 void BM_PackTables(benchmark::State& state)
 {
     FlowWorld& w = world(int(state.range(0)));
+    const IoMeter io(state);
     for (auto _ : state)
         for (const char* t : {"Gospodar", "Datorii", "SoldCalc", "Chitante"})
             w.db->packTable(t);
@@ -329,6 +364,7 @@ void BM_VillageLevyEveryVillage(benchmark::State& state)
                             [&w](const QString& rol, const QString& action) { w.log->LogAction(rol, action); });
     const QString tax = taxes.LevyTaxes().value(0);
     int64_t rows = 0;
+    const IoMeter io(state);
     for (auto _ : state) {
         std::vector<assessment::IdRange> added;
         for (const QString& village : villages) {
@@ -356,6 +392,7 @@ void BM_Backup(benchmark::State& state)
 {
     FlowWorld& w = world(int(state.range(0)));
     const QString archive = w.home + QStringLiteral("/salvare.l24");
+    const IoMeter io(state);
     for (auto _ : state) {
         const maintenance::BackupResult r = maintenance::CreateArchive(*w.db, w.folders, archive);
         if (!r.ok()) {
@@ -375,6 +412,7 @@ void BM_Restore(benchmark::State& state)
         state.SkipWithError("no archive");
         return;
     }
+    const IoMeter io(state);
     for (auto _ : state) {
         const maintenance::RestoreResult r = maintenance::RestoreArchive(*w.db, w.folders, archive);
         if (!r.ok()) {
@@ -390,6 +428,7 @@ void BM_NewYearImport(benchmark::State& state)
 {
     FlowWorld& w = world(int(state.range(0)));
     const QString next = w.home + QStringLiteral("/next");
+    const IoMeter io(state);
     for (auto _ : state) {
         state.PauseTiming();
         QDir(next).removeRecursively();

@@ -2,7 +2,10 @@
 // Prints plain text (rows tab-separated), exits 0 on success, 1 with a one-line error.
 #include "commands.h"
 
+#include "platform/storage/io_counters.h"
+
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -35,8 +38,26 @@ void usage(std::ostream& out)
 
 } // namespace
 
+namespace {
+
+// LIRMA_IO_REPORT=FILE: the bytes the run read from and wrote to the data folder are written to
+// FILE at its end, for the benchmarks that run the command line.
+struct IoReport {
+    ~IoReport()
+    {
+        const char* file = std::getenv("LIRMA_IO_REPORT");
+        if (!file || !*file)
+            return;
+        const lirma::storage::FileIo total = lirma::storage::IoTotal();
+        std::ofstream(file) << "read " << total.bytesRead << " written " << total.bytesWritten << "\n";
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    const IoReport ioReport;
     cli::Context ctx;
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {

@@ -1,4 +1,5 @@
 #include "commit_journal.h"
+#include "io_counters.h"
 
 #include "file_io.h"
 #include "table_file.h"
@@ -34,11 +35,12 @@ template <class T> bool get(const std::string& s, size_t& pos, T& v)
     return true;
 }
 
-bool pread64All(int fd, void* buf, size_t n, off_t at)
+bool pread64All(int fd, void* buf, size_t n, off_t at, const std::filesystem::path& file)
 {
     ssize_t r = ::pread(fd, buf, n, at);
     if (r < 0)
         return false;
+    io::countRead(file, size_t(r));
     if (size_t(r) < n)
         std::memset(static_cast<char*>(buf) + r, 0, n - size_t(r));
     return true;
@@ -69,10 +71,10 @@ void CommitJournal::add(const TableFile& t, const std::map<uint32_t, const std::
                                " was changed by another program during the transaction; "
                                "nothing was written");
         head.resize(32);
-        pread64All(f.fd(), head.data(), 32, 0);
+        pread64All(f.fd(), head.data(), 32, 0, t.path());
         if (t.diskSize() > dataEnd) {
             tail.resize(size_t(t.diskSize() - dataEnd));
-            pread64All(f.fd(), tail.data(), tail.size(), off_t(dataEnd));
+            pread64All(f.fd(), tail.data(), tail.size(), off_t(dataEnd), t.path());
         }
     }
     put<uint32_t>(j, uint32_t(name.size()));
@@ -159,6 +161,7 @@ int CommitJournal::rollBack(const std::function<void(const std::string&)>& resto
             get(j, pos, len);
             if (::pwrite(f.fd(), j.data() + pos, len, off_t(off)) != ssize_t(len))
                 throw StorageError("cannot roll back " + name + ": " + std::strerror(errno));
+            io::countWritten(name, len);
             pos += len;
         }
         if (::ftruncate(f.fd(), off_t(origSize)) != 0 || ::fdatasync(f.fd()) != 0)

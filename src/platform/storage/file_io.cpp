@@ -2,6 +2,7 @@
 
 #include "bulk_writing.h"
 #include "fault.h"
+#include "io_counters.h"
 
 #include "platform/base/atomic_file.h"
 
@@ -65,6 +66,7 @@ void readInto(const std::filesystem::path& p, std::string& data, Stamp* stOut)
         done += size_t(n);
     }
     data.resize(done);
+    countRead(p, done);
     if (stOut) {
         stOut->size = done;
         stOut->mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -88,6 +90,7 @@ std::string readPrefix(const std::filesystem::path& p, size_t maxBytes, uint64_t
     if (n < 0)
         throw sysError("cannot read", p);
     data.resize(size_t(n));
+    countRead(p, uint64_t(n));
     return data;
 }
 
@@ -123,6 +126,7 @@ void File::writeAt(uint64_t offset, const void* data, size_t size)
 {
     HalfWrite hw{fd_, offset, data, size};
     fault::step(doHalfWrite, &hw);
+    countWritten(path_, size);
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         ssize_t n = ::pwrite(fd_, p, size, off_t(offset));
@@ -181,8 +185,10 @@ void replaceAtomically(const std::filesystem::path& target, std::string_view con
     const base::ReplaceResult r = base::ReplaceFile(
         target, [&](base::FileSink& sink) { return sink.write(content) && (trailer.empty() || sink.write(trailer)); },
         options);
-    if (r)
+    if (r) {
+        countWritten(target, content.size() + trailer.size());
         return;
+    }
     if (mustNotExist && r.error == EEXIST)
         throw StorageError("table file " + target.string() + " already exists");
     throw StorageError((mustNotExist ? "cannot create " : "cannot replace ") + target.string() + ": " + r.reason);

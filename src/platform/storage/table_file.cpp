@@ -1,5 +1,7 @@
 #include "table_file.h"
 
+#include "io_counters.h"
+
 #include "folder_store.h"
 
 #include <algorithm>
@@ -261,6 +263,7 @@ bool TableFile::applyRemoteChanges(const std::vector<uint32_t>& recnos)
     std::string head(std::min<uint64_t>(size, header_.headerLength), '\0');
     if (::pread(f.fd(), head.data(), head.size(), 0) != ssize_t(head.size()))
         return false;
+    io::countRead(path_, head.size());
     DbfHeader h =
         parseHeader(path_.filename().string(), reinterpret_cast<const unsigned char*>(head.data()), head.size(), size);
     if (!(h.fields == header_.fields) || h.headerLength != header_.headerLength ||
@@ -277,6 +280,7 @@ bool TableFile::applyRemoteChanges(const std::vector<uint32_t>& recnos)
             invalidate();
             return false;
         }
+        io::countRead(path_, rl);
         indexRecord(r, true);
     }
     uint32_t oldCount = count_;
@@ -288,6 +292,7 @@ bool TableFile::applyRemoteChanges(const std::vector<uint32_t>& recnos)
             invalidate();
             return false;
         }
+        io::countRead(path_, len);
         count_ = h.recordCount;
         for (uint32_t r = oldCount + 1; r <= count_; ++r)
             indexRecord(r, true);

@@ -1,4 +1,5 @@
 #include "version_slots.h"
+#include "io_counters.h"
 
 #include "fault.h"
 #include "folder_lock.h"
@@ -37,6 +38,7 @@ bool pread64All(int fd, void* buf, size_t n, off_t at)
     ssize_t r = ::pread(fd, buf, n, at);
     if (r < 0)
         return false;
+    io::countRead(kLockFileName, size_t(r));
     if (size_t(r) < n)
         std::memset(static_cast<char*>(buf) + r, 0, n - size_t(r));
     return true;
@@ -110,6 +112,8 @@ bool VersionSlots::changesBetween(const std::string& fileKey, uint64_t seen, uin
 void VersionSlots::write(const void* data, size_t size, int64_t at) const
 {
     ssize_t r = fault::versionWriteFails() ? -1 : ::pwrite(fd_, data, size, off_t(at));
+    if (r > 0)
+        io::countWritten(kLockFileName, size_t(r));
     if (r == ssize_t(size))
         return;
     const int error = r < 0 ? errno : ENOSPC; // a short write: the disk is full
