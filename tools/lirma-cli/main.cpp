@@ -41,7 +41,7 @@ void usage(std::ostream& out)
 namespace {
 
 // LIRMA_IO_REPORT=FILE: the bytes the run read from and wrote to the data folder are written to
-// FILE at its end, for the benchmarks that run the command line.
+// FILE at its end (the total, then one line per file), for the benchmarks that run the command line.
 struct IoReport {
     ~IoReport()
     {
@@ -49,7 +49,10 @@ struct IoReport {
         if (!file || !*file)
             return;
         const lirma::storage::FileIo total = lirma::storage::IoTotal();
-        std::ofstream(file) << "read " << total.bytesRead << " written " << total.bytesWritten << "\n";
+        std::ofstream out(file);
+        out << "read " << total.bytesRead << " written " << total.bytesWritten << "\n";
+        for (const auto& [name, io] : lirma::storage::IoByFile())
+            out << name << "\t" << io.bytesRead << "\t" << io.bytesWritten << "\n";
     }
 };
 

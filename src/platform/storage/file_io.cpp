@@ -6,6 +6,7 @@
 
 #include "platform/base/atomic_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -86,6 +87,33 @@ std::string readPrefix(const std::filesystem::path& p, size_t maxBytes, uint64_t
     fileSize = uint64_t(st.st_size);
     std::string data(std::min<uint64_t>(maxBytes, fileSize), '\0');
     ssize_t n = ::pread(fd, data.data(), data.size(), 0);
+    ::close(fd);
+    if (n < 0)
+        throw sysError("cannot read", p);
+    data.resize(size_t(n));
+    countRead(p, uint64_t(n));
+    return data;
+}
+
+std::string readTableHeader(const std::filesystem::path& p, uint64_t& fileSize)
+{
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw sysError("cannot open", p);
+    struct stat st {};
+    ::fstat(fd, &st);
+    fileSize = uint64_t(st.st_size);
+    std::string data(std::min<uint64_t>(32, fileSize), '\0');
+    ssize_t n = ::pread(fd, data.data(), data.size(), 0);
+    if (n == 32) {
+        const auto* b = reinterpret_cast<const unsigned char*>(data.data());
+        const uint64_t length = std::min<uint64_t>(uint64_t(b[8]) | uint64_t(b[9]) << 8, fileSize);
+        if (length > 32) {
+            data.resize(size_t(length));
+            const ssize_t more = ::pread(fd, data.data() + 32, data.size() - 32, 32);
+            n = more < 0 ? more : n + more;
+        }
+    }
     ::close(fd);
     if (n < 0)
         throw sysError("cannot read", p);

@@ -23,6 +23,9 @@ std::string readAll(const std::filesystem::path& p, Stamp* st = nullptr);
 // The same into `out`, reusing the memory it holds (a large table reloaded without new pages).
 void readInto(const std::filesystem::path& p, std::string& out, Stamp* st = nullptr);
 std::string readPrefix(const std::filesystem::path& p, size_t maxBytes, uint64_t& fileSize);
+// The header of a dBASE table: its first 32 bytes, then up to the header length they give (never
+// past the end of the file), so that opening a table reads no record.
+std::string readTableHeader(const std::filesystem::path& p, uint64_t& fileSize);
 
 class File {
 public:

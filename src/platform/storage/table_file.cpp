@@ -38,7 +38,7 @@ int TableFile::fieldIndex(std::string_view name) const
 void TableFile::readHeader()
 {
     uint64_t size = 0;
-    std::string prefix = io::readPrefix(path_, 32 + 32 * 300 + 300, size);
+    std::string prefix = io::readTableHeader(path_, size);
     auto* p = reinterpret_cast<const unsigned char*>(prefix.data());
     DbfHeader h = parseHeader(path_.filename().string(), p, prefix.size(), size);
     if (!(h.fields == header_.fields))
