@@ -10,6 +10,7 @@
 #include "db/counters.h"
 #include "db/setting_keys.h"
 #include "documents/rtf_replace.h"
+#include "documents/workbook_output.h"
 #include "platform/base/dates.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
@@ -61,6 +62,7 @@ QString writeAddress(core::Session& session, const reg::Taxpayer& t, const Store
     documents::TRTFReplace rtf;
     const bool employer = g.row.TIP == QLatin1String(kEmployer);
     rtf.setRTFSursa(QDir(session.folders().data).filePath(T(employer ? texts::kEmployerTemplate : texts::kBankTemplate)));
+    documents::RestoreTemplate(session.folders(), rtf.RTFSursa()); // a missing template is put back first
     if (!documentPath.isEmpty())
         rtf.setRTFDest(documentPath);
     else if (!rtf.NewDestination(QDir(session.folders().program).filePath(QStringLiteral("Pop"))))
@@ -206,6 +208,7 @@ QString StopOfEnforcement(core::Session& session, int64_t idgos, int64_t number,
     const DocumentHeader h = DocumentHeader::Of(session);
     documents::TRTFReplace rtf;
     rtf.setRTFSursa(QDir(session.folders().data).filePath(T(texts::kStopTemplate)));
+    documents::RestoreTemplate(session.folders(), rtf.RTFSursa()); // a missing template is put back first
     rtf.setRTFDest(documentPath.isEmpty() ? base::NextTempFile(session.folders(), QStringLiteral("Sistare"),
                                                                QStringLiteral(".rtf"))
                                           : documentPath);

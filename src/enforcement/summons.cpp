@@ -192,6 +192,7 @@ QString PrintTitle(core::Session& session, int64_t idsom, const QString& titlePa
 
     documents::TRTFReplace rtf;
     rtf.setRTFSursa(QDir(session.folders().data).filePath(T(texts::kTitleTemplate)));
+    documents::RestoreTemplate(session.folders(), rtf.RTFSursa()); // a missing template is put back first
     if (!titlePath.isEmpty())
         rtf.setRTFDest(titlePath);
     else if (!rtf.NewDestination(QDir(session.folders().program).filePath(QStringLiteral("SomTit"))))

@@ -7,6 +7,7 @@
 #include "db/setting_keys.h"
 #include "db/settings.h"
 #include "documents/texpxlsole.h"
+#include "enforcement/dispatch_lists.h"
 #include "enforcement/notices.h"
 #include "platform/base/dates.h"
 #include "platform/workbook/extension.h"
@@ -354,6 +355,27 @@ TEST_F(NoticesTest, ReplaceFirstFromStaysInsideTheBlock)
             roles << t;
     });
     EXPECT_EQ(roles, (QStringList{"Rol nr.: A", "Rol nr.: C"}));
+}
+
+// The dispatch list holds the operator's notices of the period, by date and number.
+TEST_F(NoticesTest, DispatchListOfTheOperatorsNotices)
+{
+    struct R {
+        int64_t id, nr;
+        const char *date, *user, *name;
+    } rows[] = {{1, 7, "2024-05-03", "ANA", "B"}, {2, 5, "2024-05-03", "ANA", "A"}, {3, 9, "2024-05-02", "ANA", "C"},
+                {4, 6, "2024-05-03", "ION", "X"}, {5, 8, "2024-06-01", "ANA", "Y"}};
+    for (const R& r : rows)
+        data().exec("INSERT INTO Instiintari (IDINS, IDGOS, NR, DINDATA, NUMEP, OPERAT, ADRESA) VALUES (?, 1, ?, ?, ?, ?, "
+                    "'nr. 1')",
+                    {r.id, r.nr, r.date, r.name, r.user});
+    const QString path = DispatchList(*session, DispatchKind::Notices, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    ASSERT_FALSE(path.isEmpty()) << scripted.messageTexts().join("|").toStdString();
+    QStringList names;
+    for (const QString& t : sheetTexts(path))
+        if (QStringList{"A", "B", "C", "X", "Y"}.contains(t))
+            names << t;
+    EXPECT_EQ(names, (QStringList{"C", "A", "B"}));
 }
 
 } // namespace

@@ -92,8 +92,9 @@ TEST(SummonsLinesTest, OneGroupTermByTerm)
         const std::vector<SomDetRow> lines = SummonsLines(b, c.date, 2024);
         EXPECT_EQ(Plain(lines), c.lines) << c.what;
         // Past the second term everything is due: the lines are the group's balance.
-        if (c.date > QDate(2024, 9, 30) && b.impozite[0].DEPLATA >= 0)
+        if (c.date > QDate(2024, 9, 30) && b.impozite[0].DEPLATA >= 0) {
             EXPECT_EQ(LinesTotal(lines), b.impozite[0].DEPLATA) << c.what;
+        }
     }
 }
 
@@ -174,8 +175,9 @@ TEST_F(SummonsTest, ConfirmedSummonsBlocksANewOne)
                     {"2024-10-30", c.dataconf, c.anulat});
         const SummonsPlan plan = PrepareSummons(*session, 7, QDate(2024, 12, 15));
         EXPECT_EQ(!plan.refusal.isEmpty(), c.blocks) << c.anulat << " " << c.dataconf;
-        if (c.blocks)
+        if (c.blocks) {
             EXPECT_EQ(plan.refusal, "La acest ROL mai este Somatia 4 / 30.10.2024 nesolutionata!");
+        }
     }
 }
 
@@ -186,7 +188,7 @@ TEST_F(SummonsTest, NothingOverdueIsRefused)
     EXPECT_EQ(PrepareSummons(*session, 7, QDate(2024, 3, 1)).refusal, "Nu exista restante la acest ROL!");
     const SummonsPlan due = PrepareSummons(*session, 7, QDate(2024, 4, 1));
     EXPECT_TRUE(due.refusal.isEmpty());
-    EXPECT_EQ(due.total, 50);
+    EXPECT_EQ(due.total, 51); // the first instalment and one calendar month of penalty: 0.5 -> 1
 }
 
 // A title template that cannot be read stops before anything is stored or numbered.
