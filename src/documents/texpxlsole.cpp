@@ -6,6 +6,9 @@
 #include "platform/interaction/interaction.h"
 #include "platform/workbook/extension.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace lirma::documents {
@@ -218,6 +221,7 @@ QString TExpXLSOLE::Finish(bool show)
         book_->close();
         return {};
     }
+    QDir().mkpath(QFileInfo(output_).absolutePath()); // a run without the start-up has no work folder yet
     bool saved = book_->save(output_);
     book_->close();
     if (!saved) {

@@ -247,6 +247,34 @@ NoticeRunResult RunNotices(core::Session& session, const NoticeRun& run)
 
     int end = h; // last row of the sheet in use; the template's own rows stay on top until the end
     int counted = 0;
+    // Notices are registered a batch at a time: one transaction (IDINS drawn in it) per batch, the
+    // operator's next number stored right after its commit, so that a failure never hands out a
+    // registered number again and a village run does not wait on the disk for every notice.
+    struct Pending {
+        IssuedNotice notice;
+        int start = 0; // first row of its page
+    };
+    std::vector<Pending> pending;
+    constexpr size_t kBatch = 50;
+    auto flush = [&] {
+        if (pending.empty())
+            return;
+        {
+            storage::Transaction tx(db);
+            int64_t id = session.counters().NextIds(db::keys::IDINS, int64_t(pending.size())).toLongLong();
+            for (Pending& p : pending) {
+                p.notice.row.IDINS = id++;
+                InsertNotice(db, p.notice.row);
+            }
+            tx.commit();
+        }
+        const int64_t next = pending.back().notice.row.NR + 1;
+        for (Pending& p : pending)
+            result.issued.push_back(std::move(p.notice));
+        pending.clear();
+        if (!session.counters().SetCounter(db::keys::NRINS, QString::number(next), user))
+            throw db::CounterError(session.counters().errorString().toStdString());
+    };
     try {
         for (const reg::Taxpayer& t : chosen) {
             if (progress.StopRequested()) {
@@ -264,7 +292,7 @@ NoticeRunResult RunNotices(core::Session& session, const NoticeRun& run)
 
             const int start = end + 1;
             xl.CopyBlock(1, h, 7, 1, start);
-            if (!result.issued.empty())
+            if (!result.issued.empty() || !pending.empty())
                 xl.PageBreakBefore(start);
             const int last = start + h - 1;
             const QString nrData = QStringLiteral("Nr.%1 / %2").arg(number).arg(dateText);
@@ -280,35 +308,33 @@ NoticeRunResult RunNotices(core::Session& session, const NoticeRun& run)
                                 start, last);
             xl.ReplaceFirstFrom(QStringLiteral("[NUMEP]"), NameLine(t.numep, t.cnp, t.naturalPerson()), start, last);
 
-            IssuedNotice notice;
-            notice.row.IDGOS = t.idgos;
-            notice.row.NR = number;
-            notice.row.DINDATA = run.date;
-            notice.row.SUMA = total;
-            notice.row.ROL = t.rol;
-            notice.row.NUMEP = t.numep;
-            notice.row.CNP = t.cnp;
-            notice.row.STRADA = t.strada;
-            notice.row.ADRESA = t.adresa;
-            notice.row.OPERAT = user;
-            {
-                storage::Transaction tx(db);
-                notice.row.IDINS = session.counters().NextId(db::keys::IDINS).toLongLong();
-                InsertNotice(db, notice.row);
-                tx.commit();
-            }
-            // The next number is stored at once: a failure later in the run never hands it out again.
-            if (!session.counters().SetCounter(db::keys::NRINS, QString::number(number + 1), user))
-                throw db::CounterError(session.counters().errorString().toStdString());
-            ++number;
-
-            notice.lines = NoticeLines(balance, t.naturalPerson(), accounts, session.fiscalYear());
-            const int grew = xl.WriteRowsIn(lineRows(notice.lines), start, last);
+            Pending p;
+            p.start = start;
+            p.notice.row.IDGOS = t.idgos;
+            p.notice.row.NR = number++;
+            p.notice.row.DINDATA = run.date;
+            p.notice.row.SUMA = total;
+            p.notice.row.ROL = t.rol;
+            p.notice.row.NUMEP = t.numep;
+            p.notice.row.CNP = t.cnp;
+            p.notice.row.STRADA = t.strada;
+            p.notice.row.ADRESA = t.adresa;
+            p.notice.row.OPERAT = user;
+            p.notice.lines = NoticeLines(balance, t.naturalPerson(), accounts, session.fiscalYear());
+            const int grew = xl.WriteRowsIn(lineRows(p.notice.lines), start, last);
             end = last + grew;
-            result.issued.push_back(std::move(notice));
+            pending.push_back(std::move(p));
+            if (pending.size() >= kBatch)
+                flush();
         }
+        flush();
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
+        // The pages of notices that were not registered leave the workbook.
+        if (!pending.empty()) {
+            xl.DeleteRows(pending.front().start, end);
+            pending.clear();
+        }
     }
     progress.End();
 

@@ -18,7 +18,8 @@ using namespace lirma;
 
 int runNotices(cli::Context& ctx, const std::vector<std::string>& args)
 {
-    QString user, out;
+    // --user is read by main for every command (ADMIN when not given).
+    QString user = QString::fromStdString(ctx.user), out;
     QDate date;
     enforcement::NoticeRun run;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -49,8 +50,6 @@ int runNotices(cli::Context& ctx, const std::vector<std::string>& args)
             throw std::runtime_error("notices: unknown argument " + a);
         }
     }
-    if (user.isEmpty())
-        throw std::runtime_error("notices: --user U is required");
     if (!run.selection.idgos && run.selection.village.isEmpty())
         throw std::runtime_error("notices: --idgos N or --village V is required");
     for (const QString* bound : {&run.selection.roleFrom, &run.selection.roleTo})
@@ -74,7 +73,11 @@ int runNotices(cli::Context& ctx, const std::vector<std::string>& args)
         std::cout << n.row.IDINS << "\t" << n.row.NR << "\t" << base::FormatDate(n.row.DINDATA).toStdString() << "\t"
                   << n.row.IDGOS << "\t" << n.row.ROL.toStdString() << "\t" << n.row.NUMEP.toStdString() << "\t"
                   << n.row.SUMA << "\n";
-    if (!out.isEmpty() && !r.workbook.isEmpty()) {
+    if (!out.isEmpty() && r.workbook.isEmpty()) {
+        std::cerr << "notices: the workbook was not written\n";
+        return 1;
+    }
+    if (!out.isEmpty()) {
         QFile::remove(out);
         if (!QFile::copy(r.workbook, out))
             throw std::runtime_error("notices: cannot write " + out.toStdString());

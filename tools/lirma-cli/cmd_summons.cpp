@@ -19,7 +19,8 @@ using namespace lirma;
 
 int runSummons(cli::Context& ctx, const std::vector<std::string>& args)
 {
-    QString user, rtf;
+    // --user is read by main for every command (ADMIN when not given).
+    QString user = QString::fromStdString(ctx.user), rtf;
     QDate date;
     std::optional<int64_t> idgos;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -43,8 +44,8 @@ int runSummons(cli::Context& ctx, const std::vector<std::string>& args)
             throw std::runtime_error("summons: unknown argument " + a);
         }
     }
-    if (user.isEmpty() || !idgos)
-        throw std::runtime_error("summons: --idgos N and --user U are required");
+    if (!idgos)
+        throw std::runtime_error("summons: --idgos N is required");
 
     core::Session& session = ctx.session();
     ctx.actAs(user.toStdString());
