@@ -47,8 +47,12 @@ QByteArray F2201Document(const std::vector<F2201Row>& rows, const QString& cui, 
     xml.writeStartElement(QStringLiteral("F2201"));
     xml.writeAttribute(QStringLiteral("xmlns"), QStringLiteral("mfp:anaf:dgti:primarii:formulare:v1"));
     xml.writeAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+    // "file:/" and the folder: a folder already starting with "/" does not get a second one.
+    QString where = QDir::fromNativeSeparators(folder);
+    while (where.startsWith(QLatin1Char('/')))
+        where.remove(0, 1);
     xml.writeAttribute(QStringLiteral("xsi:schemaLocation"),
-                       QStringLiteral("mfp:anaf:dgti:primarii:formulare:v1 file:/") + folder +
+                       QStringLiteral("mfp:anaf:dgti:primarii:formulare:v1 file:/") + where +
                            QStringLiteral("/F2201_1.xsd"));
     xml.writeAttribute(QStringLiteral("Req_id"), QString::number(F2201RequestId(now)));
     xml.writeAttribute(QStringLiteral("Cui_primarie"), cui);

@@ -19,6 +19,7 @@
 #include "platform/workbook/extension.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -349,6 +350,14 @@ NoticeRunResult RunNotices(core::Session& session, const NoticeRun& run)
     }
     // The template's own rows were the source of every page.
     xl.DeleteRows(1, h);
+    // The print area of the template covered its own rows: it now covers every page.
+    const QString areaName = QStringLiteral("_xlnm.Print_Area");
+    QString area = xl.book().definedName(areaName, 0);
+    static const QRegularExpression lastRow(QStringLiteral("\\$?(\\d+)$"));
+    if (const QRegularExpressionMatch m = lastRow.match(area); m.hasMatch()) {
+        area.replace(m.capturedStart(1), m.capturedLength(1), QString::number(end - h));
+        xl.book().setDefinedName(areaName, 0, area);
+    }
     result.workbook = xl.Finish(run.show);
     if (!result.error.isEmpty())
         ui::ShowMessage(T(texts::kNoticesCaption), QStringLiteral("\r") + result.error, ui::BtnOk, ui::KindEroare);

@@ -275,6 +275,9 @@ TEST_F(NoticesTest, VillageRunGivesOnePagePerTaxpayer)
     });
     ASSERT_EQ(int(titleRows.size()), owing);
     EXPECT_EQ(titleRows.front(), 5); // the first page starts at the top: the template's rows are gone
+    // Every page prints: the print area reaches the last row.
+    EXPECT_TRUE(book.definedName("_xlnm.Print_Area", 0).endsWith("$" + QString::number(s.usedRows())))
+        << book.definedName("_xlnm.Print_Area", 0).toStdString() << " " << s.usedRows();
     std::vector<int> breaks = s.pageBreaks();
     ASSERT_EQ(int(breaks.size()), owing - 1);
     for (size_t k = 1; k < titleRows.size(); ++k)

@@ -37,6 +37,8 @@ int runF2201(cli::Context& ctx, const std::vector<std::string>& args)
     }
     if (!from.isValid() || !to.isValid() || out.isEmpty())
         throw std::runtime_error("f2201: --from, --to and --out are required");
+    // The administration's fiscal code goes into the file.
+    ctx.session().loadAdministratorValues(QString::fromStdString(ctx.user).trimmed().toUpper());
     QString refusal;
     const QString written =
         enforcement::WriteF2201(ctx.session(), from, to, QFileInfo(out).absolutePath(), &refusal, out);
