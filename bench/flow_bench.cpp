@@ -25,6 +25,7 @@
 #include "platform/storage/io_counters.h"
 #include "platform/storage/storage.h"
 #include "register/village_taxes.h"
+#include "demo/demo_commune.h"
 
 #include "gui_application.h"
 
@@ -454,6 +455,30 @@ void sizes(benchmark::internal::Benchmark* b)
 }
 
 // Slow operations run a fixed few times; the quick ones long enough for a stable median.
+// Payment notices for the largest village (lirma-cli notices: a balance per taxpayer, the register
+// rows and one page of the workbook per notice); the process start is included.
+void BM_NoticesVillage(benchmark::State& state)
+{
+    FlowWorld& w = world(int(state.range(0)));
+    const storage::ResultSet villages =
+        w.db->query("SELECT SATUL, COUNT(*) AS N FROM Gospodar GROUP BY SATUL ORDER BY N DESC");
+    const QString village = QString::fromStdString(villages.rows.at(0)[0].toText());
+    state.counters["taxpayers"] = double(villages.rows.at(0)[1].toInt());
+    const QString user = demo::DemoUsers()[1].name; // the operator
+    w.close();
+    for (auto _ : state) {
+        QString err;
+        if (runCli({"--data", w.folders.data, "notices", "--user", user, "--village", village, "--date", "15.12.2024",
+                    "--out", w.home + "/notices.xlsx"},
+                   w.home, &err) != 0) {
+            state.SkipWithError(qPrintable(err));
+            break;
+        }
+    }
+    w.open();
+    state.counters["notices"] = double(w.db->scalar("SELECT COUNT(*) FROM Instiintari").toInt()) / double(state.iterations());
+}
+
 BENCHMARK(BM_StartupOrdinaryDay)->Name("flow/startup_ordinary_day")->Apply(sizes)->Iterations(5);
 BENCHMARK(BM_StartupMaintenanceDay)->Name("flow/startup_maintenance_day")->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_AssessWholeRegister)->Name("flow/assess_whole_register")->Apply(sizes)->Iterations(1);
@@ -463,6 +488,7 @@ BENCHMARK(BM_OpenTaxpayer)->Name("flow/open_taxpayer")->Apply(sizes)->Iterations
 BENCHMARK(BM_StorePayment)->Name("flow/store_payment")->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_ReceiptPdf)->Name("flow/receipt_pdf")->Apply(sizes)->Iterations(20);
 BENCHMARK(BM_CashRegisterBusyDay)->Name("flow/cash_register_busy_day")->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_NoticesVillage)->Name("flow/notices_village")->Apply(sizes)->Iterations(1);
 BENCHMARK(BM_VillageLevyEveryVillage)->Name("flow/village_levy_every_village")->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_PackTables)->Name("flow/pack_tables")->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_Backup)->Name("flow/backup")->Apply(sizes)->Iterations(1);

@@ -39,6 +39,11 @@ inline constexpr char kCollectionsCommand[] = "Incasari";
 inline constexpr char kCashRegisterCommand[] = "Registru de Casa";
 inline constexpr char kListExecutariSilite[] = "Liste si Formulare > Situatia executarilor silite";
 inline constexpr char kListAmenziTaxe[] = "Liste si Formulare > Amenzi / Taxe > Lista amenzi / taxe";
+inline constexpr char kAddNotices[] = "Liste si Formulare > Note de plata > Adaugare Note de plata";
+inline constexpr char kSummonsRegister[] = "Liste si Formulare > Somatii - Titluri executorii > Evidenta centralizata";
+inline constexpr char kSummonsF2201[] = "Liste si Formulare > Somatii - Titluri executorii > F.2201 - ANAF";
+inline constexpr char kNoticesDispatch[] = "Liste si Formulare > Note de plata > Listare Borderou note de plata";
+inline constexpr char kSummonsDispatch[] = "Liste si Formulare > Somatii - Titluri executorii > Listare Borderou somatii";
 inline constexpr char kCancelledReceipts[] = "Liste si Formulare > Chitante anulate";
 
 struct MainCommand {

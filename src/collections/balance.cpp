@@ -81,15 +81,22 @@ ImpoziteRow yearlyGroup(const SoldCalcRow& row, const QDate& d, const BalanceOpt
     // Arrears net of the credit; the penalty runs on them from 31 December of last year.
     const QDate lastYearEnd(o.fiscalYear - 1, 12, 31);
     const int64_t ram1 = GroupArrears(out.DATOR, out.DEPOZ);
-    int64_t p = 0;
+    TermParts tp;
     if (out.DATOR > 0 && ram1 > 0)
-        p = ComputePenalty(o.noPenalties, lastYearEnd, d, ram1, o.fiscalYear);
+        tp.arrearsPenalty = ComputePenalty(o.noPenalties, lastYearEnd, d, ram1, o.fiscalYear);
 
     int64_t cur1 = 0;
     if (out.SCUTIRE == 0) {
         cur1 = r;
         const QDate t1 = base::FirstTermDate(o.fiscalYear);
         const QDate t2 = base::SecondTermDate(o.fiscalYear);
+        // A credit pays the first instalment before penalties are counted on it, with what is
+        // left of it once the arrears and the carried penalties are paid (as a payment uses it).
+        const int64_t credit = creditForTheYear(out, o.noPenalties);
+        const int64_t base1 = credit > 0 ? parts.unpaid1 - credit : parts.unpaid1;
+        const int64_t base2 = base1 < 0 ? base1 + parts.unpaid2 : parts.unpaid2;
+        tp.due1 = base1 > 0 ? base1 : 0;
+        tp.due2 = base2 > 0 ? base2 : 0;
         if (d <= t1) {
             if (r > 0)
                 cur1 = r - red;
@@ -97,27 +104,20 @@ ImpoziteRow yearlyGroup(const SoldCalcRow& row, const QDate& d, const BalanceOpt
                 red = 0; // nothing of the year is left to pay: no discount is taken off
         } else {
             red = 0;
-            // A credit pays the first instalment before penalties are counted on it, with what is
-            // left of it once the arrears and the carried penalties are paid (as a payment uses it).
-            const int64_t credit = creditForTheYear(out, o.noPenalties);
-            const int64_t base1 = credit > 0 ? parts.unpaid1 - credit : parts.unpaid1;
             if (base1 > 0)
-                p += ComputePenalty(o.noPenalties, t1, d, base1, o.fiscalYear);
-            if (d > t2) {
-                const int64_t base2 = base1 < 0 ? base1 + parts.unpaid2 : parts.unpaid2;
-                if (base2 > 0)
-                    p += ComputePenalty(o.noPenalties, t2, d, base2, o.fiscalYear);
-            }
+                tp.penalty1 = ComputePenalty(o.noPenalties, t1, d, base1, o.fiscalYear);
+            if (d > t2 && base2 > 0)
+                tp.penalty2 = ComputePenalty(o.noPenalties, t2, d, base2, o.fiscalYear);
         }
     } else {
         red = 0;
     }
 
-    int64_t m = out.MAJOR;
-    if (o.noPenalties) {
-        p = 0;
-        m = 0;
-    }
+    tp.carriedPenalty = out.MAJOR;
+    if (o.noPenalties)
+        tp = TermParts{0, 0, tp.due1, tp.due2, 0, 0};
+    const int64_t p = tp.arrearsPenalty + tp.penalty1 + tp.penalty2;
+    const int64_t m = tp.carriedPenalty;
     out.CUR1 = cur1;
     out.RAM1 = ram1;
     out.RED1 = red;
@@ -125,6 +125,7 @@ ImpoziteRow yearlyGroup(const SoldCalcRow& row, const QDate& d, const BalanceOpt
     out.MAJOR1 = p + m;
     out.DEPLATA = ram1 + cur1 + p + m;
     out.ACHITAT = 0;
+    out.parts = tp;
     return out;
 }
 

@@ -28,6 +28,15 @@ using assessment::DatoriiRow;
 using assessment::DebitRow;
 using assessment::SoldCalcRow;
 
+// How a yearly group's penalties and current amount split by term, as the balance counted them:
+// the summons lists each term on its own line and must add up to the balance.
+struct TermParts {
+    int64_t arrearsPenalty = 0; // new penalty on the arrears, from 31 December of last year
+    int64_t carriedPenalty = 0; // MAJOR as it counts (0 for a no-penalty taxpayer)
+    int64_t due1 = 0, due2 = 0; // unpaid instalments once the credit left for the year paid them
+    int64_t penalty1 = 0, penalty2 = 0;
+};
+
 // A row of the Impozite work table: the SoldCalc row and what is due on it.
 struct ImpoziteRow : SoldCalcRow {
     int64_t CUR1 = 0;    // current amount to pay
@@ -37,6 +46,7 @@ struct ImpoziteRow : SoldCalcRow {
     int64_t SCUT1 = 0;   // exempted amount
     int64_t DEPLATA = 0; // total to pay
     int64_t ACHITAT = 0; // typed by the cashier
+    TermParts parts;     // MAJOR1 = arrearsPenalty + carriedPenalty + penalty1 + penalty2
 };
 
 // A row of the Taxe work table.

@@ -74,7 +74,7 @@ public:
         return SetCounter(sectionOf(k, user), QString(k.key), value);
     }
 
-    // Sets the ten re-seeded counters (IDGOS ... IDDETA) to 1 + the largest identifier
+    // Sets the re-seeded counters (IDGOS ... IDDETA, IDINS, IDSOM, IDPOP) to 1 + the largest identifier
     // still stored: of the main table and of the tables that keep copies of its
     // identifiers (IDDAT: Datorii, UndelDat; IDRES: SoldCalc, UndelSold; IDDEB: Debit,
     // UndelDebit; IDCHIT: Chitante, ChitAnul; IDANUL: Chitante and the three snapshot

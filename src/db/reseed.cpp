@@ -32,6 +32,9 @@ const std::vector<Source>& sources()
         {&keys::IDCOD, {"CodCL"}},
         {&keys::IDCONF, {"Confirm"}},
         {&keys::IDDETA, {"AutoDet"}},
+        {&keys::IDINS, {"Instiintari"}},
+        {&keys::IDSOM, {"Somatii", "SomDet"}},
+        {&keys::IDPOP, {"Popriri"}},
     };
     return list;
 }

@@ -6,6 +6,11 @@
 #include "platform/interaction/interaction.h"
 #include "platform/workbook/extension.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
 namespace lirma::documents {
 
 bool WorkbookTemplatesRegistered();
@@ -36,6 +41,7 @@ bool TExpXLSOLE::Open(const QString& templatePath, bool libraryOnly)
                         ui::KindEroare);
         return false;
     }
+    templateColumns_ = book_->sheet(sheet_).usedColumns();
     return true;
 }
 
@@ -74,7 +80,7 @@ void TExpXLSOLE::ReplaceAll(const QString& key, const CellValue& value)
     });
 }
 
-void TExpXLSOLE::ReplaceFirstFrom(const QString& key, const CellValue& value, int row)
+void TExpXLSOLE::ReplaceFirstFrom(const QString& key, const CellValue& value, int row, int lastRow)
 {
     if (!IsOpen() || key.isEmpty())
         return;
@@ -82,15 +88,30 @@ void TExpXLSOLE::ReplaceFirstFrom(const QString& key, const CellValue& value, in
     int foundRow = 0;
     int foundColumn = 0;
     QString foundText;
-    s.forEachTextCell([&](int r, int c, const QString& text) {
-        if (foundRow || r < row)
-            return;
-        if (text.contains(key, Qt::CaseInsensitive)) {
-            foundRow = r;
-            foundColumn = c;
-            foundText = text;
-        }
-    });
+    if (lastRow > 0) {
+        const int columns = std::max(templateColumns_, 1);
+        for (int r = std::max(row, 1); r <= lastRow && !foundRow; ++r)
+            for (int c = 1; c <= columns && !foundRow; ++c) {
+                if (!s.formula(r, c).isEmpty())
+                    continue;
+                const CellValue v = s.value(r, c);
+                if (v.isText() && v.text().contains(key, Qt::CaseInsensitive)) {
+                    foundRow = r;
+                    foundColumn = c;
+                    foundText = v.text();
+                }
+            }
+    } else {
+        s.forEachTextCell([&](int r, int c, const QString& text) {
+            if (foundRow || r < row)
+                return;
+            if (text.contains(key, Qt::CaseInsensitive)) {
+                foundRow = r;
+                foundColumn = c;
+                foundText = text;
+            }
+        });
+    }
     if (!foundRow)
         return;
     if (detail::CellEquals(foundText, key))
@@ -161,6 +182,35 @@ void TExpXLSOLE::WriteRows(const XlsRows& rows)
         detail::FillRow(s, row + i, cells, rows, i, zero);
 }
 
+int TExpXLSOLE::WriteRowsIn(const XlsRows& rows, int first, int last)
+{
+    if (!IsOpen())
+        return 0;
+    workbook::Sheet& s = sheet();
+    const int columns = std::max(templateColumns_, 1);
+    const int row = detail::TakeDataRowIn(s, first, last, columns);
+    if (row == 0)
+        return 0;
+    const int n = rows.rowCount();
+    if (n == 0) {
+        for (int c = 1; c <= columns; ++c) {
+            CellValue v = s.value(row, c);
+            QString t = v.isText() ? v.text().trimmed() : QString();
+            if (s.formula(row, c).isEmpty() &&
+                (t.startsWith(QLatin1Char('#')) || t.compare(QStringLiteral("%NRCRT"), Qt::CaseInsensitive) == 0))
+                s.clearCell(row, c);
+        }
+        return 0;
+    }
+    auto cells = detail::MarkerCells(s, row, rows, {QStringLiteral("%NRCRT")}, columns);
+    if (n > 1)
+        s.insertRowCopies(row, n - 1);
+    detail::ZeroRule zero{true, {}};
+    for (int i = 0; i < n; ++i)
+        detail::FillRow(s, row + i, cells, rows, i, zero);
+    return n - 1;
+}
+
 QString TExpXLSOLE::Finish(bool show)
 {
     if (!IsOpen())
@@ -171,6 +221,7 @@ QString TExpXLSOLE::Finish(bool show)
         book_->close();
         return {};
     }
+    QDir().mkpath(QFileInfo(output_).absolutePath()); // a run without the start-up has no work folder yet
     bool saved = book_->save(output_);
     book_->close();
     if (!saved) {

@@ -30,12 +30,13 @@ public:
     // key gets the value with its type, a longer text gets the key replaced by the value's text.
     void ReplaceAll(const QString& key, const workbook::CellValue& value);
     void ReplaceAll(const QString& key, const QString& value) { ReplaceAll(key, workbook::CellValue::Text(value)); }
-    // From `row` down, each row left to right, the first cell equal to the key or containing it is
-    // changed as above (only the key's first occurrence in a longer text); no other cell changes.
-    void ReplaceFirstFrom(const QString& key, const workbook::CellValue& value, int row);
-    void ReplaceFirstFrom(const QString& key, const QString& value, int row)
+    // From `row` down (to `lastRow` when given: one record's block), each row left to right, the
+    // first cell equal to the key or containing it is changed as above (only the key's first
+    // occurrence in a longer text); no other cell changes.
+    void ReplaceFirstFrom(const QString& key, const workbook::CellValue& value, int row, int lastRow = 0);
+    void ReplaceFirstFrom(const QString& key, const QString& value, int row, int lastRow = 0)
     {
-        ReplaceFirstFrom(key, workbook::CellValue::Text(value), row);
+        ReplaceFirstFrom(key, workbook::CellValue::Text(value), row, lastRow);
     }
 
     int UsedRows() const;
@@ -53,6 +54,10 @@ public:
     // the running number, "#" + a column name the value, a zero an empty cell. With no record the row
     // stays, its markers emptied.
     void WriteRows(const XlsRows& rows);
+    // The same for the first "#DBF" row within rows first..last (one record's block); the number of
+    // rows the block grew by (records - 1, or 0). Only the template's columns are looked at, so a
+    // sheet of thousands of blocks is not scanned whole for each one.
+    int WriteRowsIn(const XlsRows& rows, int first, int last);
 
     // Saves to the work file and closes; opens the file when `show`. The saved path, or "" when nothing
     // was saved (the user is told why).
@@ -73,6 +78,7 @@ private:
     int sheet_ = 0;
     QString output_;
     QString zeroText_;
+    int templateColumns_ = 0; // used columns of the template as opened
 };
 
 } // namespace lirma::documents

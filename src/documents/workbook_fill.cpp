@@ -2,6 +2,8 @@
 
 #include "platform/base/dates.h"
 
+#include <algorithm>
+
 namespace lirma::documents::detail {
 
 using workbook::CellValue;
@@ -22,11 +24,27 @@ int TakeDataRow(workbook::Sheet& sheet)
     return found;
 }
 
+int TakeDataRowIn(workbook::Sheet& sheet, int first, int last, int columns)
+{
+    const QString marker = QStringLiteral("#DBF");
+    for (int r = std::max(first, 1); r <= last; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            const CellValue v = sheet.value(r, c);
+            if (v.isText() && sheet.formula(r, c).isEmpty() &&
+                v.text().trimmed().compare(marker, Qt::CaseInsensitive) == 0) {
+                sheet.clearCell(r, c);
+                return r;
+            }
+        }
+    return 0;
+}
+
 std::vector<MarkerCell> MarkerCells(const workbook::Sheet& sheet, int row, const XlsRows& rows,
-                                    const QStringList& runningNumberMarkers)
+                                    const QStringList& runningNumberMarkers, int columns)
 {
     std::vector<MarkerCell> out;
-    const int columns = sheet.usedColumns();
+    if (columns <= 0)
+        columns = sheet.usedColumns();
     for (int c = 1; c <= columns; ++c) {
         CellValue v = sheet.value(row, c);
         if (!v.isText() || !sheet.formula(row, c).isEmpty())

@@ -15,6 +15,8 @@ namespace lirma::documents::detail {
 // The row of the first cell (rows top down, each left to right) whose trimmed text is "#DBF" in any
 // case; that cell is emptied. 0 when the sheet has none.
 int TakeDataRow(workbook::Sheet& sheet);
+// The same within rows first..last and columns 1..columns.
+int TakeDataRowIn(workbook::Sheet& sheet, int first, int last, int columns);
 
 // What one cell of the data row receives.
 struct MarkerCell {
@@ -23,8 +25,9 @@ struct MarkerCell {
 };
 
 // The cells of the data row that hold "#" + a column name of the rows, or a running-number marker.
+// `columns`: how many columns to look at (0: the sheet's used columns).
 std::vector<MarkerCell> MarkerCells(const workbook::Sheet& sheet, int row, const XlsRows& rows,
-                                    const QStringList& runningNumberMarkers);
+                                    const QStringList& runningNumberMarkers, int columns = 0);
 
 // How a zero number is written: empty, or a text ("-").
 struct ZeroRule {

@@ -46,4 +46,17 @@ std::optional<Taxpayer> ReadTaxpayer(storage::Database& db, int64_t idgos)
     return TaxpayerFromRow(rs.rows[0]);
 }
 
+std::vector<Taxpayer> ReadVillageTaxpayers(storage::Database& db, const QString& village)
+{
+    const storage::ResultSet rs =
+        db.query(std::string("SELECT ") + kTaxpayerListColumns + kTaxpayerDetailColumns +
+                     " FROM Gospodar WHERE SATUL = ? ORDER BY IDGOS",
+                 {village.toStdString()});
+    std::vector<Taxpayer> out;
+    out.reserve(rs.rows.size());
+    for (const auto& row : rs.rows)
+        out.push_back(TaxpayerFromRow(row));
+    return out;
+}
+
 } // namespace lirma::reg

@@ -39,5 +39,7 @@ inline constexpr const char* kTaxpayerDetailColumns = ", MOST, OBS, OBS2, NOTAX,
 Taxpayer TaxpayerFromRow(const std::vector<storage::Value>& row);
 // The whole row of one taxpayer; nullopt when there is none.
 std::optional<Taxpayer> ReadTaxpayer(storage::Database& db, int64_t idgos);
+// The whole rows of a village's taxpayers (SATUL equal to `village`), in the order of IDGOS.
+std::vector<Taxpayer> ReadVillageTaxpayers(storage::Database& db, const QString& village);
 
 } // namespace lirma::reg

@@ -28,6 +28,7 @@
 #include "core/ui/tlogview.h"
 #include "documents/simple_lists.h"
 #include "documents/ui/list_commands.h"
+#include "enforcement/ui/enforcement_commands.h"
 #include "maintenance/backup.h"
 #include "maintenance/ui/tform21.h"
 #include "maintenance/ui/timport.h"
@@ -194,6 +195,7 @@ int main(int argc, char** argv)
                                                          const QString& street, const QString& address) {
                     payWithoutDebit({name, code, natural, street, address});
                 };
+                enforcement::InstallEnforcementMenu(*collectionsWindow, s);
             }
             collectionsWindow->setToday(s.today());
             collections::CollectionsContext c{s.database(), s.settings(), s.folders(), nullptr, {}, s.today(), s.fiscalYear()};
@@ -205,6 +207,13 @@ int main(int argc, char** argv)
                 collectionsWindow->Open(chosen.IDGOS, chosen.SATUL);
             });
         });
+        mainWindow->setAction(app::kAddNotices, [&](app::TForm3&) { enforcement::AddVillageNotices(session()); });
+        mainWindow->setAction(app::kSummonsRegister, [&](app::TForm3&) { enforcement::ShowSummonsRegister(session()); });
+        mainWindow->setAction(app::kSummonsF2201, [&](app::TForm3&) { enforcement::ExportF2201(session()); });
+        mainWindow->setAction(app::kNoticesDispatch,
+                              [&](app::TForm3&) { enforcement::DispatchListCommand(session(), true); });
+        mainWindow->setAction(app::kSummonsDispatch,
+                              [&](app::TForm3&) { enforcement::DispatchListCommand(session(), false); });
         mainWindow->setAction(app::kCancelledReceipts,
                               [&](app::TForm3&) { collections::ShowCancelledReceipts(cancellationContext()); });
         mainWindow->setAction(app::kCashRegisterCommand, [&](app::TForm3&) {

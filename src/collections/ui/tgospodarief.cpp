@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -215,12 +216,18 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     connect(detalii_, &QPushButton::clicked, this, &TGospodarieF::DetaliiClick);
     faraDebit_ = button(nodebit_texts::NoDebitButton(), "FaraDebit", this);
     connect(faraDebit_, &QPushButton::clicked, this, &TGospodarieF::FaraDebitClick);
+    executare_ = button(QStringLiteral("Executare silita"), "ExecutareSilita", this);
+    alteFormulare_ = button(QStringLiteral("Alte formulare"), "AlteFormulare", this);
+    executare_->setMenu(new QMenu(executare_));
+    alteFormulare_->setMenu(new QMenu(alteFormulare_));
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(adaugaTaxa_);
     footer->addWidget(istoric_);
     footer->addWidget(detalii_);
     footer->addWidget(faraDebit_);
+    footer->addWidget(executare_);
+    footer->addWidget(alteFormulare_);
     footer->addStretch(1);
     footer->addWidget(new QLabel(ct::TotalDatorie(), this));
     footer->addWidget(totalDatorie_);
@@ -321,6 +328,20 @@ void TGospodarieF::Prepare(int64_t idgos, const QString& village)
     detalii_->setVisible(bool(showDebitDetails));
     faraDebit_->setVisible(bool(payWithoutDebit));
     faraDebit_->setEnabled(!locked_);
+    auto fillMenu = [this](QPushButton* b, const std::vector<MenuItem>& items) {
+        QMenu* menu = b->menu();
+        menu->clear();
+        for (const MenuItem& item : items)
+            if (item.run)
+                menu->addAction(item.text, this, [this, run = item.run] {
+                    if (taxpayer_)
+                        run(idgos_);
+                });
+        b->setVisible(!menu->actions().isEmpty());
+    };
+    fillMenu(executare_, enforcementItems);
+    fillMenu(alteFormulare_, otherForms);
+    executare_->setEnabled(!locked_);
     {
         const QSignalBlocker block(date_);
         date_->setDate(DefaultCalculationDate(today_, fiscalYear_));

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QDateEdit;
 class QLabel;
@@ -70,6 +71,17 @@ public:
     std::function<void(const QString& name, const QString& code, bool naturalPerson, const QString& street,
                        const QString& address)>
         payWithoutDebit;
+
+    // The items of the menus "Executare silita" (disabled while the year is locked) and "Alte
+    // formulare", each run with the taxpayer's IDGOS. A menu is offered when one of its items is set.
+    struct MenuItem {
+        QString text;
+        std::function<void(int64_t idgos)> run;
+    };
+    std::vector<MenuItem> enforcementItems;
+    std::vector<MenuItem> otherForms;
+    QPushButton* ExecutareButton() const { return executare_; }
+    QPushButton* AlteFormulareButton() const { return alteFormulare_; }
 
     // The balance again at the calculation date; the amounts typed are discarded.
     void CalcOm();
@@ -170,6 +182,8 @@ private:
     QPushButton* istoric_;
     QPushButton* detalii_;
     QPushButton* faraDebit_;
+    QPushButton* executare_;
+    QPushButton* alteFormulare_;
 };
 
 } // namespace lirma::collections
