@@ -10,7 +10,8 @@ TEST(VehicleKinds, TypesKeepTheirPositions)
 {
     const QStringList& t = VehicleTypes();
     ASSERT_EQ(t.size(), kVehicleTypeCount);
-    EXPECT_EQ(t.removeDuplicates(), 0) << "every type is distinct";
+    QStringList distinct = t;
+    EXPECT_EQ(distinct.removeDuplicates(), 0) << "every type is distinct";
     struct Case {
         int position;
         const char* text;
