@@ -215,12 +215,18 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     connect(detalii_, &QPushButton::clicked, this, &TGospodarieF::DetaliiClick);
     faraDebit_ = button(nodebit_texts::NoDebitButton(), "FaraDebit", this);
     connect(faraDebit_, &QPushButton::clicked, this, &TGospodarieF::FaraDebitClick);
+    certificat_ = button(QStringLiteral("Certificat Fiscal"), "CertificatFiscal", this);
+    connect(certificat_, &QPushButton::clicked, this, &TGospodarieF::CertificatClick);
+    auto_ = button(QStringLiteral("Detalii auto"), "DetaliiAuto", this);
+    connect(auto_, &QPushButton::clicked, this, &TGospodarieF::AutoClick);
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(adaugaTaxa_);
     footer->addWidget(istoric_);
     footer->addWidget(detalii_);
     footer->addWidget(faraDebit_);
+    footer->addWidget(certificat_);
+    footer->addWidget(auto_);
     footer->addStretch(1);
     footer->addWidget(new QLabel(ct::TotalDatorie(), this));
     footer->addWidget(totalDatorie_);
@@ -321,6 +327,9 @@ void TGospodarieF::Prepare(int64_t idgos, const QString& village)
     detalii_->setVisible(bool(showDebitDetails));
     faraDebit_->setVisible(bool(payWithoutDebit));
     faraDebit_->setEnabled(!locked_);
+    certificat_->setVisible(bool(issueCertificate));
+    certificat_->setEnabled(!locked_);
+    auto_->setVisible(bool(showVehicles));
     {
         const QSignalBlocker block(date_);
         date_->setDate(DefaultCalculationDate(today_, fiscalYear_));
@@ -500,6 +509,19 @@ void TGospodarieF::DetaliiClick()
     detalii_->setEnabled(false);
     showDebitDetails(taxpayer_->numep, idgos_);
     detalii_->setEnabled(true);
+}
+
+void TGospodarieF::CertificatClick()
+{
+    if (!issueCertificate || locked_ || !taxpayer_ || !calc_)
+        return;
+    issueCertificate(idgos_, village_.isEmpty() ? taxpayer_->satul : village_, calc_->balance);
+}
+
+void TGospodarieF::AutoClick()
+{
+    if (showVehicles && taxpayer_)
+        showVehicles(idgos_, taxpayer_->rol);
 }
 
 void TGospodarieF::FaraDebitClick()

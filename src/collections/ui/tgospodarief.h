@@ -70,6 +70,11 @@ public:
     std::function<void(const QString& name, const QString& code, bool naturalPerson, const QString& street,
                        const QString& address)>
         payWithoutDebit;
+    // "Certificat Fiscal": the certificate of the taxpayer with the balance the window shows and the
+    // village chosen. Offered when set; disabled while the year is locked.
+    std::function<void(int64_t idgos, const QString& village, const Balance& balance)> issueCertificate;
+    // "Detalii auto": the taxpayer's vehicle records, read-only. Offered when set.
+    std::function<void(int64_t idgos, const QString& rol)> showVehicles;
 
     // The balance again at the calculation date; the amounts typed are discarded.
     void CalcOm();
@@ -105,6 +110,10 @@ public:
     QPushButton* IstoricButton() const { return istoric_; }
     QPushButton* DetaliiButton() const { return detalii_; }
     QPushButton* FaraDebitButton() const { return faraDebit_; }
+    QPushButton* CertificatButton() const { return certificat_; }
+    QPushButton* AutoButton() const { return auto_; }
+    void CertificatClick();
+    void AutoClick();
     void IstoricClick();
     void DetaliiClick();
     void FaraDebitClick();
@@ -170,6 +179,8 @@ private:
     QPushButton* istoric_;
     QPushButton* detalii_;
     QPushButton* faraDebit_;
+    QPushButton* certificat_;
+    QPushButton* auto_;
 };
 
 } // namespace lirma::collections

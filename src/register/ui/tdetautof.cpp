@@ -321,6 +321,7 @@ TDetAutoF::TDetAutoF(core::Session& session, QWidget* parent)
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
+    grid_->setColumnWidth(3, 330);
     outer->addWidget(grid_, 1);
     details_ = new QLabel(this);
     details_->setObjectName("Detalii");
