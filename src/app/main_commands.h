@@ -40,6 +40,8 @@ inline constexpr char kCashRegisterCommand[] = "Registru de Casa";
 inline constexpr char kListExecutariSilite[] = "Liste si Formulare > Situatia executarilor silite";
 inline constexpr char kListAmenziTaxe[] = "Liste si Formulare > Amenzi / Taxe > Lista amenzi / taxe";
 inline constexpr char kCancelledReceipts[] = "Liste si Formulare > Chitante anulate";
+inline constexpr char kDeclarations[] = "Liste si Formulare > Declaratii de impunere";
+inline constexpr char kConfirmations[] = "Liste si Formulare > Confirmare de primire debite";
 
 struct MainCommand {
     // Captions from the main button down to the entry, joined by " > ": "Registru de Casa",
