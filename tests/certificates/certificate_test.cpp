@@ -211,6 +211,8 @@ TEST_F(Certificate, WorkedNaturalPersonInEveryValue)
 TEST_F(Certificate, WorkedLegalPersonInEveryValue)
 {
     addBuilding(company, 11, "R", 1, "120", 1995, 0, "str. Garii 3", QDate(1900, 1, 1));
+    // Valued two years ago by a report.
+    session->database().exec("UPDATE Pag2 SET VALOAREN = 450000, VALOAREJR = 450000, DATAEVAL = '2022-05-01' WHERE IDGOS = ?", {company});
     addYearly(company, "Impozit pe cladiri", 900, 0);
     const auto issued = certificates::IssueCertificate(*session, company, request(), balanceOf(company));
     ASSERT_TRUE(issued);
