@@ -51,13 +51,13 @@ std::vector<MainCommand> MainCommands()
         entry(kUtilitiesLogLocal, Gate::Everyone),
 
         // Menu "Liste si Formulare".
-        entry(lists + "Declaratii de impunere", Gate::Everyone),
+        entry(kDeclarations, Gate::Everyone),
         entry(lists + "Note de plata > Adaugare Note de plata", Gate::Everyone),
         entry(lists + "Note de plata > Listare Borderou note de plata", Gate::Everyone),
         entry(lists + "Somatii - Titluri executorii > Evidenta centralizata", Gate::Everyone),
         entry(lists + "Somatii - Titluri executorii > F.2201 - ANAF", Gate::Everyone),
         entry(lists + "Somatii - Titluri executorii > Listare Borderou somatii", Gate::Everyone),
-        entry(lists + "Confirmare de primire debite", Gate::Everyone),
+        entry(kConfirmations, Gate::Everyone),
         entry(kListExecutariSilite, Gate::Everyone),
         entry(kListAmenziTaxe, Gate::Everyone),
         entry(lists + "Registrul de ROL > Listare directa", Gate::Everyone),

@@ -45,6 +45,8 @@ inline constexpr char kSummonsF2201[] = "Liste si Formulare > Somatii - Titluri 
 inline constexpr char kNoticesDispatch[] = "Liste si Formulare > Note de plata > Listare Borderou note de plata";
 inline constexpr char kSummonsDispatch[] = "Liste si Formulare > Somatii - Titluri executorii > Listare Borderou somatii";
 inline constexpr char kCancelledReceipts[] = "Liste si Formulare > Chitante anulate";
+inline constexpr char kDeclarations[] = "Liste si Formulare > Declaratii de impunere";
+inline constexpr char kConfirmations[] = "Liste si Formulare > Confirmare de primire debite";
 
 struct MainCommand {
     // Captions from the main button down to the entry, joined by " > ": "Registru de Casa",

@@ -11,6 +11,9 @@
 #include "cashregister/fines_list.h"
 #include "cashregister/ui/list_commands.h"
 #include "cashregister/ui/tfregcasa.h"
+#include "certificates/ui/tcfiscdet.h"
+#include "certificates/ui/tconfdeb.h"
+#include "certificates/ui/tselrol.h"
 #include "core/admin_fields.h"
 #include "core/admin_paths.h"
 #include "core/admin_values.h"
@@ -37,6 +40,7 @@
 #include "platform/registry/registry.h"
 #include "register/ui/assessment_bar.h"
 #include "register/ui/taddtaxafixa.h"
+#include "register/ui/tdetautof.h"
 #include "register/ui/tgospodarii.h"
 
 #include <QApplication>
@@ -103,6 +107,10 @@ int main(int argc, char** argv)
     std::unique_ptr<collections::TFDetaliiDebite> debitDetails;
     std::unique_ptr<collections::TFFaraDebit> withoutDebit;
     std::unique_ptr<maintenance::TForm21> backupWindow;
+    std::unique_ptr<certificates::TCFiscDet> certificateDialog;
+    std::unique_ptr<certificates::TConfDeb> confirmationsWindow;
+    std::unique_ptr<certificates::TSelROL> declarationsDialog;
+    std::unique_ptr<reg::TDetAutoF> vehiclesWindow;
     app::TForm1* startup = nullptr;
     // The session opened by the start-up; windows take what they need from it.
     auto session = [&]() -> core::Session& { return startup->sequence()->session(); };
@@ -191,6 +199,18 @@ int main(int argc, char** argv)
                             session().database(), session().folders(), nullptr, session().fiscalYear());
                     debitDetails->ShowDebitDetails(name, idgos);
                 };
+                collectionsWindow->issueCertificate = [&](int64_t idgos, const QString& village,
+                                                          const collections::Balance& balance) {
+                    if (!certificateDialog)
+                        certificateDialog = std::make_unique<certificates::TCFiscDet>(session());
+                    certificateDialog->Open(idgos, village, balance);
+                };
+                // The collections window shows the vehicle records without changing them.
+                collectionsWindow->showVehicles = [&](int64_t idgos, const QString& rol) {
+                    if (!vehiclesWindow)
+                        vehiclesWindow = std::make_unique<reg::TDetAutoF>(session());
+                    vehiclesWindow->ShowVehicles(idgos, rol, false);
+                };
                 collectionsWindow->payWithoutDebit = [&](const QString& name, const QString& code, bool natural,
                                                          const QString& street, const QString& address) {
                     payWithoutDebit({name, code, natural, street, address});
@@ -214,6 +234,16 @@ int main(int argc, char** argv)
                               [&](app::TForm3&) { enforcement::DispatchListCommand(session(), true); });
         mainWindow->setAction(app::kSummonsDispatch,
                               [&](app::TForm3&) { enforcement::DispatchListCommand(session(), false); });
+        mainWindow->setAction(app::kDeclarations, [&](app::TForm3&) {
+            if (!declarationsDialog)
+                declarationsDialog = std::make_unique<certificates::TSelROL>();
+            certificates::ShowDeclarations(session(), *declarationsDialog);
+        });
+        mainWindow->setAction(app::kConfirmations, [&](app::TForm3&) {
+            if (!confirmationsWindow)
+                confirmationsWindow = std::make_unique<certificates::TConfDeb>(session());
+            confirmationsWindow->Open();
+        });
         mainWindow->setAction(app::kCancelledReceipts,
                               [&](app::TForm3&) { collections::ShowCancelledReceipts(cancellationContext()); });
         mainWindow->setAction(app::kCashRegisterCommand, [&](app::TForm3&) {
@@ -239,6 +269,7 @@ int main(int argc, char** argv)
                 registerWindow->AddBelowPages(bar);
                 // The village-wide commands join the bar's row; the bar owns them.
                 new reg::VillageTaxButtons(*registerWindow, *bar, s);
+                new reg::VehicleRecordsButton(*registerWindow, *bar, s);
             }
             registerWindow->setToday(s.today());
             registerWindow->setFiscalYear(s.fiscalYear());

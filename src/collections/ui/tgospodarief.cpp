@@ -220,6 +220,10 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     alteFormulare_ = button(QStringLiteral("Alte formulare"), "AlteFormulare", this);
     executare_->setMenu(new QMenu(executare_));
     alteFormulare_->setMenu(new QMenu(alteFormulare_));
+    certificat_ = button(QStringLiteral("Certificat Fiscal"), "CertificatFiscal", this);
+    connect(certificat_, &QPushButton::clicked, this, &TGospodarieF::CertificatClick);
+    auto_ = button(QStringLiteral("Detalii auto"), "DetaliiAuto", this);
+    connect(auto_, &QPushButton::clicked, this, &TGospodarieF::AutoClick);
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(adaugaTaxa_);
@@ -228,6 +232,8 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     footer->addWidget(faraDebit_);
     footer->addWidget(executare_);
     footer->addWidget(alteFormulare_);
+    footer->addWidget(certificat_);
+    footer->addWidget(auto_);
     footer->addStretch(1);
     footer->addWidget(new QLabel(ct::TotalDatorie(), this));
     footer->addWidget(totalDatorie_);
@@ -342,6 +348,9 @@ void TGospodarieF::Prepare(int64_t idgos, const QString& village)
     fillMenu(executare_, enforcementItems);
     fillMenu(alteFormulare_, otherForms);
     executare_->setEnabled(!locked_);
+    certificat_->setVisible(bool(issueCertificate));
+    certificat_->setEnabled(!locked_);
+    auto_->setVisible(bool(showVehicles));
     {
         const QSignalBlocker block(date_);
         date_->setDate(DefaultCalculationDate(today_, fiscalYear_));
@@ -521,6 +530,19 @@ void TGospodarieF::DetaliiClick()
     detalii_->setEnabled(false);
     showDebitDetails(taxpayer_->numep, idgos_);
     detalii_->setEnabled(true);
+}
+
+void TGospodarieF::CertificatClick()
+{
+    if (!issueCertificate || locked_ || !taxpayer_ || !calc_)
+        return;
+    issueCertificate(idgos_, village_.isEmpty() ? taxpayer_->satul : village_, calc_->balance);
+}
+
+void TGospodarieF::AutoClick()
+{
+    if (showVehicles && taxpayer_)
+        showVehicles(idgos_, taxpayer_->rol);
 }
 
 void TGospodarieF::FaraDebitClick()

@@ -71,6 +71,11 @@ public:
     std::function<void(const QString& name, const QString& code, bool naturalPerson, const QString& street,
                        const QString& address)>
         payWithoutDebit;
+    // "Certificat Fiscal": the certificate of the taxpayer with the balance the window shows and the
+    // village chosen. Offered when set; disabled while the year is locked.
+    std::function<void(int64_t idgos, const QString& village, const Balance& balance)> issueCertificate;
+    // "Detalii auto": the taxpayer's vehicle records, read-only. Offered when set.
+    std::function<void(int64_t idgos, const QString& rol)> showVehicles;
 
     // The items of the menus "Executare silita" (disabled while the year is locked) and "Alte
     // formulare", each run with the taxpayer's IDGOS. A menu is offered when one of its items is set.
@@ -117,6 +122,10 @@ public:
     QPushButton* IstoricButton() const { return istoric_; }
     QPushButton* DetaliiButton() const { return detalii_; }
     QPushButton* FaraDebitButton() const { return faraDebit_; }
+    QPushButton* CertificatButton() const { return certificat_; }
+    QPushButton* AutoButton() const { return auto_; }
+    void CertificatClick();
+    void AutoClick();
     void IstoricClick();
     void DetaliiClick();
     void FaraDebitClick();
@@ -184,6 +193,8 @@ private:
     QPushButton* faraDebit_;
     QPushButton* executare_;
     QPushButton* alteFormulare_;
+    QPushButton* certificat_;
+    QPushButton* auto_;
 };
 
 } // namespace lirma::collections
