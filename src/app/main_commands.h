@@ -40,6 +40,13 @@ inline constexpr char kCashRegisterCommand[] = "Registru de Casa";
 inline constexpr char kListExecutariSilite[] = "Liste si Formulare > Situatia executarilor silite";
 inline constexpr char kListAmenziTaxe[] = "Liste si Formulare > Amenzi / Taxe > Lista amenzi / taxe";
 inline constexpr char kCancelledReceipts[] = "Liste si Formulare > Chitante anulate";
+inline constexpr char kRolRegisterPrint[] = "Liste si Formulare > Registrul de ROL > Listare directa";
+inline constexpr char kRolRegisterExcel[] = "Liste si Formulare > Registrul de ROL > Export in Excel";
+inline constexpr char kMatricolaTerenuri[] = "Liste si Formulare > Registrul Matricol > Terenuri";
+inline constexpr char kMatricolaCladiri[] = "Liste si Formulare > Registrul Matricol > Cladiri";
+inline constexpr char kMatricolaAuto[] = "Liste si Formulare > Registrul Matricol > Mijloace de transport";
+inline constexpr char kMatricolaCumulat[] = "Liste si Formulare > Registrul Matricol > Cumulat";
+inline constexpr char kMatricolaPsi[] = "Liste si Formulare > Registrul Matricol > PSI / Paza";
 
 struct MainCommand {
     // Captions from the main button down to the entry, joined by " > ": "Registru de Casa",

@@ -37,6 +37,7 @@
 #include "register/ui/assessment_bar.h"
 #include "register/ui/taddtaxafixa.h"
 #include "register/ui/tgospodarii.h"
+#include "registers/ui/register_commands.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -190,6 +191,10 @@ int main(int argc, char** argv)
                             session().database(), session().folders(), nullptr, session().fiscalYear());
                     debitDetails->ShowDebitDetails(name, idgos);
                 };
+                collectionsWindow->showRolPage = [&](int64_t idgos, const QString& rol, const QString& village) {
+                    core::Session& s = session();
+                    registers::ShowRolPage(s.database(), idgos, rol, village, s.fiscalYear(), s.today(), true);
+                };
                 collectionsWindow->payWithoutDebit = [&](const QString& name, const QString& code, bool natural,
                                                          const QString& street, const QString& address) {
                     payWithoutDebit({name, code, natural, street, address});
@@ -207,6 +212,18 @@ int main(int argc, char** argv)
         });
         mainWindow->setAction(app::kCancelledReceipts,
                               [&](app::TForm3&) { collections::ShowCancelledReceipts(cancellationContext()); });
+        mainWindow->setAction(app::kRolRegisterPrint, [&](app::TForm3&) {
+            registers::RolRegisterCommand(session(), registers::RolRegisterOutput::DirectPrint);
+        });
+        mainWindow->setAction(app::kRolRegisterExcel, [&](app::TForm3&) {
+            registers::RolRegisterCommand(session(), registers::RolRegisterOutput::Workbook);
+        });
+        for (const auto& [path, kind] : {std::pair{app::kMatricolaTerenuri, registers::MatricolaKind::Terenuri},
+                                         std::pair{app::kMatricolaCladiri, registers::MatricolaKind::Cladiri},
+                                         std::pair{app::kMatricolaAuto, registers::MatricolaKind::Auto},
+                                         std::pair{app::kMatricolaCumulat, registers::MatricolaKind::Cumulat},
+                                         std::pair{app::kMatricolaPsi, registers::MatricolaKind::Psi}})
+            mainWindow->setAction(path, [&, kind = kind](app::TForm3&) { registers::MatricolaCommand(session(), kind); });
         mainWindow->setAction(app::kCashRegisterCommand, [&](app::TForm3&) {
             cashregister::ShowCashRegister(cashregister::CashRegisterContext::Of(session()));
         });

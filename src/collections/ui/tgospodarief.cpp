@@ -215,12 +215,15 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     connect(detalii_, &QPushButton::clicked, this, &TGospodarieF::DetaliiClick);
     faraDebit_ = button(nodebit_texts::NoDebitButton(), "FaraDebit", this);
     connect(faraDebit_, &QPushButton::clicked, this, &TGospodarieF::FaraDebitClick);
+    rolPage_ = button(ct::PaginaRol(), "PaginaRol", this);
+    connect(rolPage_, &QPushButton::clicked, this, &TGospodarieF::RolPageClick);
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(adaugaTaxa_);
     footer->addWidget(istoric_);
     footer->addWidget(detalii_);
     footer->addWidget(faraDebit_);
+    footer->addWidget(rolPage_);
     footer->addStretch(1);
     footer->addWidget(new QLabel(ct::TotalDatorie(), this));
     footer->addWidget(totalDatorie_);
@@ -321,6 +324,7 @@ void TGospodarieF::Prepare(int64_t idgos, const QString& village)
     detalii_->setVisible(bool(showDebitDetails));
     faraDebit_->setVisible(bool(payWithoutDebit));
     faraDebit_->setEnabled(!locked_);
+    rolPage_->setVisible(bool(showRolPage));
     {
         const QSignalBlocker block(date_);
         date_->setDate(DefaultCalculationDate(today_, fiscalYear_));
@@ -511,6 +515,15 @@ void TGospodarieF::FaraDebitClick()
                         taxpayer_->adresa);
     else
         payWithoutDebit({}, {}, true, {}, {});
+}
+
+void TGospodarieF::RolPageClick()
+{
+    if (!showRolPage || !taxpayer_)
+        return;
+    rolPage_->setEnabled(false);
+    showRolPage(idgos_, taxpayer_->rol, taxpayer_->satul);
+    rolPage_->setEnabled(true);
 }
 
 void TGospodarieF::IstoricClick()

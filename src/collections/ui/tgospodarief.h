@@ -71,6 +71,10 @@ public:
                        const QString& address)>
         payWithoutDebit;
 
+    // "Pagina de &ROL": the taxpayer's ROL page in the report preview (role number and village of
+    // the window's taxpayer). Offered when set; the button is disabled while the page is built.
+    std::function<void(int64_t idgos, const QString& rol, const QString& village)> showRolPage;
+
     // The balance again at the calculation date; the amounts typed are discarded.
     void CalcOm();
     void setCalculationDate(const QDate& date);
@@ -105,9 +109,11 @@ public:
     QPushButton* IstoricButton() const { return istoric_; }
     QPushButton* DetaliiButton() const { return detalii_; }
     QPushButton* FaraDebitButton() const { return faraDebit_; }
+    QPushButton* RolPageButton() const { return rolPage_; }
     void IstoricClick();
     void DetaliiClick();
     void FaraDebitClick();
+    void RolPageClick();
 
 public slots:
     void reject() override;
@@ -170,6 +176,7 @@ private:
     QPushButton* istoric_;
     QPushButton* detalii_;
     QPushButton* faraDebit_;
+    QPushButton* rolPage_;
 };
 
 } // namespace lirma::collections
