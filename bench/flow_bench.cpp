@@ -417,7 +417,8 @@ void BM_RolRegisterPdf(benchmark::State& state)
     const QString pdf = w.home + QStringLiteral("/rol.pdf");
     bench::EnsureGuiApplication();
     for (auto _ : state) {
-        if (!registers::RolRegisterJob(*w.db, taxpayers, base::edition::FiscalYear, QDate(2024, 12, 31)).writePdf(pdf)) {
+        if (!registers::RolRegisterJob(*w.db, taxpayers, base::edition::FiscalYear, QDate(2024, 12, 31))
+                 .writePdf(pdf)) {
             state.SkipWithError("the register PDF was not written");
             break;
         }

@@ -232,7 +232,8 @@ std::vector<DebitRow> ReadDebits(storage::Database& db, int64_t idgos)
 
 std::optional<ScVeteraniRow> ReadScVeterani(storage::Database& db, int64_t idgos)
 {
-    std::vector<ScVeteraniRow> rows = readRows(db, ScVeteraniColumnList(), "ScVeterani", "IDSCUT", &ScVeteraniRowOf, idgos);
+    std::vector<ScVeteraniRow> rows =
+        readRows(db, ScVeteraniColumnList(), "ScVeterani", "IDSCUT", &ScVeteraniRowOf, idgos);
     if (rows.empty())
         return std::nullopt;
     return rows.front();

@@ -186,14 +186,17 @@ QStringList BuildingCells(const reg::Taxpayer& t, const assessment::BuildingRow*
         c[14] = b->VALOAREJR.toQString();
     }
     if (!t.tip.trimmed().isEmpty())
-        c[16] = QString::number(
-            assessment::ComputeBuildingTax(*b, assessment::PersonTypeOf(t.tip), settings, year).taxLei);
+        c[16] =
+            QString::number(assessment::ComputeBuildingTax(*b, assessment::PersonTypeOf(t.tip), settings, year).taxLei);
     c[17] = b->ADRESA;
     return c;
 }
 
 // Columns of "Cladiri" written as numbers.
-bool NumberColumn(int column) { return column == 1 || column == 7 || column == 8 || column == 11 || column == 15 || column == 17; }
+bool NumberColumn(int column)
+{
+    return column == 1 || column == 7 || column == 8 || column == 11 || column == 15 || column == 17;
+}
 
 // --- Cumulat ---
 
@@ -291,8 +294,9 @@ MatricolaTable BuildMatricola(storage::Database& db, const core::AdminValues& ad
     }
     case MatricolaKind::Auto: {
         table.markers = {{"#LOC", LocalityMarker(choice, context)}};
-        table.rows = XlsRows({"ROL", "NUMEP", "CNP", "DENUM", "UM", "CANT", "SUMA"},
-                             {Kind::Number, Kind::Text, Kind::Text, Kind::Text, Kind::Text, Kind::Number, Kind::Number});
+        table.rows =
+            XlsRows({"ROL", "NUMEP", "CNP", "DENUM", "UM", "CANT", "SUMA"},
+                    {Kind::Number, Kind::Text, Kind::Text, Kind::Text, Kind::Text, Kind::Number, Kind::Number});
         const QString vehicles = QStringLiteral("Impozit pe mijloace de transport");
         for (const reg::Taxpayer& t : taxpayers) {
             tick();
@@ -437,8 +441,8 @@ MatricolaTable BuildMatricola(storage::Database& db, const core::AdminValues& ad
                 }
             }
             if (any)
-                table.rows.addRow({Text(t.satul), Text(t.rol.trimmed()), Value(pazac), Value(pazar), Value(psic),
-                                   Value(psir)});
+                table.rows.addRow(
+                    {Text(t.satul), Text(t.rol.trimmed()), Value(pazac), Value(pazar), Value(psic), Value(psir)});
         }
         break;
     }

@@ -118,8 +118,7 @@ std::vector<RolEntry> RolEntries(const RolPageInput& in, int year, const QDate& 
         }
         if (s.ts2 != 0) {
             const bool reduction = s.ts2 < 0;
-            add(date, k, g, 2,
-                DocumentText(reduction ? text::DischargeDocument() : text::DebitDocument(), nr, date),
+            add(date, k, g, 2, DocumentText(reduction ? text::DischargeDocument() : text::DebitDocument(), nr, date),
                 reduction ? 0 : s.ts2, reduction ? -s.ts2 : 0, s.ts2, 0);
         }
         if (s.treduc > 0)
@@ -166,10 +165,10 @@ std::vector<RolEntry> RolEntries(const RolPageInput& in, int year, const QDate& 
             credit += penalties;
             major = 0;
         }
-        const bool discount = c.REDUCERE > 0 && c.GRUPA.trimmed().startsWith(QLatin1String("Impozit"), Qt::CaseInsensitive);
+        const bool discount =
+            c.REDUCERE > 0 && c.GRUPA.trimmed().startsWith(QLatin1String("Impozit"), Qt::CaseInsensitive);
         add(c.DATAI, base::GroupIndex(c.GRUPA), Upper(c.GRUPA), linia++,
-            DocumentText(PaymentLabel(c.TIP) + QString(), c.NR, c.DATAI), discount ? -c.REDUCERE : 0, credit, 0,
-            major);
+            DocumentText(PaymentLabel(c.TIP) + QString(), c.NR, c.DATAI), discount ? -c.REDUCERE : 0, credit, 0, major);
     }
     return out;
 }
@@ -280,8 +279,8 @@ std::optional<RolPage> ReadRolPage(storage::Database& db, int64_t idgos, int yea
 
 QStringList RolLineColumns()
 {
-    return {QStringLiteral("GRUPA"), QStringLiteral("LINIA"), QStringLiteral("DINDATA"), QStringLiteral("DOCJUS"),
-            QStringLiteral("DEBIT"), QStringLiteral("CREDIT"),  QStringLiteral("SOLD"),    QStringLiteral("MAJOR")};
+    return {QStringLiteral("GRUPA"), QStringLiteral("LINIA"),  QStringLiteral("DINDATA"), QStringLiteral("DOCJUS"),
+            QStringLiteral("DEBIT"), QStringLiteral("CREDIT"), QStringLiteral("SOLD"),    QStringLiteral("MAJOR")};
 }
 
 QStringList RolLineCells(const RolLine& l)

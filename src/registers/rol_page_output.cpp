@@ -66,7 +66,7 @@ report::Report RolPageReport(const RolPage& page)
 
     r.groupField = QStringLiteral("GRUPA");
     r.groupHeader.height = kRow + 1;
-    r.groupHeader.add(report::Field({kGroup.left, 1, kGroup.width, kRow}, kGroup.field, bold));
+    r.groupHeader.add(report::Field({kGroup.left, 1, kDoc.left + kDoc.width, kRow}, kGroup.field, bold));
 
     r.detail.height = kRow;
     r.detail.add(report::Field({kDoc.left, 0, kDoc.width, kRow}, kDoc.field, plain));
@@ -115,6 +115,7 @@ void SetupRolWorkbook(workbook::XlsxWriter& book)
     book.setMargins(0.6, 0.4, 0.3, 0.4);
     book.setHeaderFooter({}, {});
     book.setPaperA4();
+    book.fitToPageWidth();
     const double widths[] = {12, 12, 13, 11, 12, 13, 10, 10, 10, 10};
     for (int c = 0; c < 10; ++c)
         book.setColumnWidth(c + 1, widths[c]);

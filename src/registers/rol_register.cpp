@@ -122,8 +122,8 @@ RolRegisterResult RunRolRegister(core::Session& session, const reg::TaxpayerRang
     bool written = false;
     if (!path.isEmpty()) {
         RegisterProgress progress(result.count);
-        written = WriteRolRegisterWorkbook(session.database(), taxpayers, year, today, path,
-                                           [&progress](int done) { progress.after(done); }, &error);
+        written = WriteRolRegisterWorkbook(
+            session.database(), taxpayers, year, today, path, [&progress](int done) { progress.after(done); }, &error);
     }
     if (!written) {
         ui.message(text::RegisterTitle(), error, ui::BtnOk, ui::KindEroare);

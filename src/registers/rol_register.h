@@ -38,9 +38,9 @@ bool WriteRolRegisterWorkbook(storage::Database& db, const std::vector<reg::Taxp
 enum class RolRegisterOutput { DirectPrint, Workbook };
 
 struct RolRegisterResult {
-    int count = 0;    // taxpayers chosen
+    int count = 0;     // taxpayers chosen
     bool done = false; // printed, or the workbook written and opened
-    QString workbook; // the workbook written ("" when none)
+    QString workbook;  // the workbook written ("" when none)
 };
 
 // The register after the dialog, with its messages and progress through the interaction service:

@@ -32,15 +32,14 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(OpenProgramFolder());
-        for (const auto& [name, value] :
-             std::vector<std::pair<const char*, const char*>>{{"ICCA", "0.5"}, {"ICCB", "0.4"}, {"IA11", "10"},
-                                                              {"EC1ZA", "20"}, {"LocalitateaLab", "COMUNA DEMO"}})
+        for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+                 {"ICCA", "0.5"}, {"ICCB", "0.4"}, {"IA11", "10"}, {"EC1ZA", "20"}, {"LocalitateaLab", "COMUNA DEMO"}})
             ASSERT_TRUE(admin.setText(name, value)) << name;
 
         const QDate jan1(kYear, 1, 1);
         // 1: a natural person with land inside and outside, two buildings, a car and fees.
         AddTaxpayer(1, "1", "VALENI");
-        db->exec("INSERT INTO Pag4 (IDGOS, CCA, CCB, AL1A) VALUES (1, 300, 5000, 0.25)");
+        db->exec("INSERT INTO Pag4 (IDGOS, CCA, CCB, AL1A) VALUES (1, 300, 15000, 0.25)");
         db->exec("INSERT INTO Pag1 (IDGOS, L1A) VALUES (1, 1.5)");
         AddBuilding(1, 1, "R", 1, QDate(2020, 5, 1), {});
         AddBuilding(1, 2, "R", 2, QDate(2019, 5, 1), {});
@@ -104,20 +103,20 @@ TEST_F(MatricolaTest, Terenuri)
     const test::CsvTable t = Written(Build(registers::MatricolaKind::Terenuri), "teren");
     EXPECT_EQ(t.cell(2, 3), "COMUNA DEMO"); // every village: the administrator's locality
     EXPECT_TRUE(t.markers().isEmpty()) << t.markers().join(" ").toStdString();
-    // Only taxpayer 1 has land; yards of 5300 m2 are summed whole (the sum is wider than one column).
+    // Only taxpayer 1 has land; yards of 15300 m2 are summed whole (wider than one yard column holds).
     EXPECT_EQ(t.cell(7, 2), "1");
-    EXPECT_EQ(Num(t.cell(7, 5)), 5300);
-    EXPECT_EQ(Num(t.cell(7, 6)), 2150); // 300 x 0.5 + 5000 x 0.4
+    EXPECT_EQ(Num(t.cell(7, 5)), 15300);
+    EXPECT_EQ(Num(t.cell(7, 6)), 6150); // 300 x 0.5 + 15000 x 0.4
     EXPECT_EQ(Num(t.cell(7, 7)), 0.25);
     EXPECT_EQ(Num(t.cell(7, 8)), 3); // trunc(0.25 x 10 + 0.5)
-    EXPECT_EQ(Num(t.cell(7, 23)), 2153);
+    EXPECT_EQ(Num(t.cell(7, 23)), 6153);
     EXPECT_EQ(Num(t.cell(7, 24)), 1.5);
     EXPECT_EQ(Num(t.cell(7, 25)), 30);
     EXPECT_EQ(Num(t.cell(7, 42)), 30);
-    EXPECT_EQ(Num(t.cell(7, 43)), 2183); // the template's general total
+    EXPECT_EQ(Num(t.cell(7, 43)), 6183); // the template's general total
     EXPECT_EQ(t.cell(8, 1), "TOTAL");
-    EXPECT_EQ(Num(t.cell(8, 6)), 2150);
-    EXPECT_EQ(Num(t.cell(8, 43)), 2183);
+    EXPECT_EQ(Num(t.cell(8, 6)), 6150);
+    EXPECT_EQ(Num(t.cell(8, 43)), 6183);
 
     // With the checkbox every taxpayer is listed.
     EXPECT_EQ(Build(registers::MatricolaKind::Terenuri, true).rows.rowCount(), 4);
@@ -139,12 +138,11 @@ TEST_F(MatricolaTest, Cladiri)
         const char* evaluated;
     };
     const Line lines[] = {
-        {8, "4", "locuinta", "", "X"},   // natural person, non-residential valued 59 months before
-        {9, "", "locuinta", "", ""},     // 61 months: not within five years; role only on the first line
-        {10, "1", "locuinta", "beton", ""},
-        {11, "", "anexa", "beton", ""},
-        {12, "2", "locuinta", "", "X"},  // legal person valued 20 months before
-        {13, "", "anexa", "", ""},       // 40 months: over the 36 of a legal person
+        {8, "4", "locuinta", "", "X"}, // natural person, non-residential valued 59 months before
+        {9, "", "locuinta", "", ""},   // 61 months: not within five years; role only on the first line
+        {10, "1", "locuinta", "beton", ""}, {11, "", "anexa", "beton", ""},
+        {12, "2", "locuinta", "", "X"}, // legal person valued 20 months before
+        {13, "", "anexa", "", ""},      // 40 months: over the 36 of a legal person
     };
     for (const Line& l : lines) {
         SCOPED_TRACE(l.row);
@@ -209,7 +207,7 @@ TEST_F(MatricolaTest, Cumulat)
         int column;
         double value;
     };
-    for (const Cell& c : {Cell{5, 1}, Cell{6, 1}, Cell{7, 0}, Cell{9, 100}, Cell{10, 5300}, Cell{11, 0.25},
+    for (const Cell& c : {Cell{5, 1}, Cell{6, 1}, Cell{7, 0}, Cell{9, 100}, Cell{10, 15300}, Cell{11, 0.25},
                           Cell{18, 40}, Cell{19, 1.5}, Cell{27, 20}, Cell{28, 180}, Cell{29, 340}})
         EXPECT_EQ(Num(t.cell(r, c.column)), c.value) << "column " << c.column;
     // Taxpayer 2: two non-residential buildings, a dwelling and an annex; taxpayer 4: two dwellings.
@@ -218,7 +216,7 @@ TEST_F(MatricolaTest, Cumulat)
     EXPECT_EQ(Num(t.cell(r + 3, 7)), 2);
     EXPECT_EQ(t.cell(r + 4, 1), "TOTAL");
     EXPECT_EQ(Num(t.cell(r + 4, 7)), 3);
-    EXPECT_EQ(Num(t.cell(r + 4, 10)), 5300);
+    EXPECT_EQ(Num(t.cell(r + 4, 10)), 15300);
 }
 
 TEST_F(MatricolaTest, PsiPaza)
@@ -260,9 +258,8 @@ TEST(MatricolaRules, LandTaxOfACategory)
     using base::Decimal;
     EXPECT_EQ(registers::RegisterTax({{*Decimal::parse(std::string_view("0.25")), Decimal(10)}}), 3);
     EXPECT_EQ(registers::RegisterTax({{*Decimal::parse(std::string_view("0.24")), Decimal(10)}}), 2);
-    EXPECT_EQ(registers::RegisterTax({{Decimal(1), *Decimal::parse(std::string_view("0.5"))},
-                                      {Decimal(1), Decimal(0)}}),
-              1);
+    EXPECT_EQ(
+        registers::RegisterTax({{Decimal(1), *Decimal::parse(std::string_view("0.5"))}, {Decimal(1), Decimal(0)}}), 1);
     EXPECT_EQ(registers::RegisterTax({}), 0);
 }
 

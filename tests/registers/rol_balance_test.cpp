@@ -98,8 +98,8 @@ TEST(RolPageDemoCommune, EachGroupEndsOnWhatTheBalanceOwes)
     EXPECT_GT(paymentLines, 100);
     RecordProperty("groups_checked", groupsChecked);
     RecordProperty("groups_credit_without_document", groupsUndocumented);
-    EXPECT_LE(groupsUndocumented * 100, groupsChecked) << "credit moved without a document in " << groupsUndocumented
-                                                       << " groups";
+    EXPECT_LE(groupsUndocumented * 100, groupsChecked)
+        << "credit moved without a document in " << groupsUndocumented << " groups";
 }
 
 } // namespace

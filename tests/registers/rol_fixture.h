@@ -84,8 +84,9 @@ protected:
 
     void AddExemptions(int64_t idgos, int64_t scclad, int64_t sccc, int64_t scti, int64_t scauto, int64_t scte)
     {
-        db->exec("INSERT INTO ScVeterani (IDSCUT, IDGOS, SCCLAD, SCCC, SCTI, SCAUTO, SCTE) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                 {++id_, idgos, scclad, sccc, scti, scauto, scte});
+        db->exec(
+            "INSERT INTO ScVeterani (IDSCUT, IDGOS, SCCLAD, SCCC, SCTI, SCAUTO, SCTE) VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {++id_, idgos, scclad, sccc, scti, scauto, scte});
     }
 
     struct Receipt {

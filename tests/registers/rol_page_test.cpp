@@ -103,9 +103,9 @@ TEST_F(RolPageTest, WorkedTaxpayerLineByLine)
         if (l.spacer())
             ++spacers[l.GRUPA];
     EXPECT_EQ(spacers, (std::map<QString, int>{{"IMPOZIT PE CLADIRI", 3},
-                                                {"IMPOZIT PE TEREN INTRAVILAN", 3},
-                                                {"IMPOZIT PE MIJLOACE DE TRANSPORT", 3},
-                                                {"AMENZI", 3}}));
+                                               {"IMPOZIT PE TEREN INTRAVILAN", 3},
+                                               {"IMPOZIT PE MIJLOACE DE TRANSPORT", 3},
+                                               {"AMENZI", 3}}));
     // The page is computed in memory: no work file is left (or made) in the temporary folder.
     EXPECT_TRUE(QDir(folders.temp).entryList(QDir::Files).isEmpty());
 }
@@ -270,17 +270,13 @@ TEST_F(RolPageTest, CommandLineAndPdf)
         EXPECT_EQ(cells[3], e.docjus);
         EXPECT_EQ(cells.mid(4), (QStringList{QString::number(e.debit), QString::number(e.credit),
                                              QString::number(e.sold), QString::number(e.major)}));
-        const QString printed = QStringLiteral("%1 %2 %3 %4 %5")
-                                    .arg(e.docjus)
-                                    .arg(e.debit)
-                                    .arg(e.credit)
-                                    .arg(e.sold)
-                                    .arg(e.major);
+        const QString printed =
+            QStringLiteral("%1 %2 %3 %4 %5").arg(e.docjus).arg(e.debit).arg(e.credit).arg(e.sold).arg(e.major);
         EXPECT_TRUE(text.contains(printed)) << printed.toStdString();
     }
-    for (const char* heading : {"ANUL : 2024", "ROL: 12", "Contribuabil :", "POPESCU ION", "CNP/CUI: 1800101123456",
-                                "Cladire locuinta = 80 mp;", "IMPOZIT PE TEREN INTRAVILAN", "Documentul pe baza caruia",
-                                "MAJORARI"})
+    for (const char* heading :
+         {"ANUL : 2024", "ROL: 12", "Contribuabil :", "POPESCU ION", "CNP/CUI: 1800101123456",
+          "Cladire locuinta = 80 mp;", "IMPOZIT PE TEREN INTRAVILAN", "Documentul pe baza caruia", "MAJORARI"})
         EXPECT_TRUE(text.contains(heading)) << heading;
     EXPECT_FALSE(text.contains("502/16.03.2024")) << "the cancelled receipt is not printed";
 }

@@ -22,11 +22,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(OpenProgramFolder());
-        AddWorkedTaxpayer(1);                                      // VALENI 12
-        AddTaxpayer(2, "3", "VALENI");                             // no rows at all
-        AddTaxpayer(3, "7", "VALENI", {}, "JURIDICA");             // a legal person
-        AddTaxpayer(4, "A12", "VALENI");                           // a role that is no number
-        AddTaxpayer(5, "1", "BUDA");                               // another village
+        AddWorkedTaxpayer(1);                          // VALENI 12
+        AddTaxpayer(2, "3", "VALENI");                 // no rows at all
+        AddTaxpayer(3, "7", "VALENI", {}, "JURIDICA"); // a legal person
+        AddTaxpayer(4, "A12", "VALENI");               // a role that is no number
+        AddTaxpayer(5, "1", "BUDA");                   // another village
         AddSoldCalc(3, "Impozit pe cladiri", 500, 500, 40, 40, 0, 0, 3);
         AddDatorii(3, "Impozit pe cladiri", QDate(kYear, 1, 1), 0, "", 500, 500);
     }

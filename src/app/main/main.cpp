@@ -223,7 +223,8 @@ int main(int argc, char** argv)
                                          std::pair{app::kMatricolaAuto, registers::MatricolaKind::Auto},
                                          std::pair{app::kMatricolaCumulat, registers::MatricolaKind::Cumulat},
                                          std::pair{app::kMatricolaPsi, registers::MatricolaKind::Psi}})
-            mainWindow->setAction(path, [&, kind = kind](app::TForm3&) { registers::MatricolaCommand(session(), kind); });
+            mainWindow->setAction(path,
+                                  [&, kind = kind](app::TForm3&) { registers::MatricolaCommand(session(), kind); });
         mainWindow->setAction(app::kCashRegisterCommand, [&](app::TForm3&) {
             cashregister::ShowCashRegister(cashregister::CashRegisterContext::Of(session()));
         });
