@@ -7,9 +7,13 @@
 #include "assessment/building_tax.h"
 #include "assessment/taxpayer_taxes.h"
 #include "core/admin_values.h"
+#include "core/session.h"
+#include "platform/ui/scripted_interaction.h"
 #include "platform/storage/qt_values.h"
 #include "support/libreoffice.h"
 #include "support/qt_application.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +255,31 @@ TEST_F(MatricolaTest, PsiPaza)
     EXPECT_EQ(registers::BuildMatricola(*db, admin, *settings, registers::MatricolaKind::Psi, fromTwo, {kYear, ""})
                   .rows.rowCount(),
               1);
+}
+
+// From the menu: an empty "Cladiri" is refused with its message; a register is saved as "Rap" + N in
+// the program folder and opened.
+TEST_F(MatricolaTest, RunTellsOrSavesAndOpens)
+{
+    ui::ScriptedInteraction script;
+    ui::ScopedInteraction scoped(script);
+    core::Session session(folders, true);
+    registers::MatricolaChoice nobody;
+    nobody.range.village = "NICIUNUL";
+    EXPECT_TRUE(registers::RunMatricola(session, registers::MatricolaKind::Cladiri, nobody).isEmpty());
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0].title, "Listare Matricola");
+    EXPECT_EQ(script.messages()[0].text, "Nu exista nici un ROL in intervalul specificat!");
+
+    script.clearRecords();
+    const QString saved = registers::RunMatricola(session, registers::MatricolaKind::Psi, {});
+    EXPECT_TRUE(QFileInfo(saved).fileName().startsWith("Rap")) << saved.toStdString();
+    EXPECT_EQ(QFileInfo(saved).absolutePath(), QFileInfo(folders.program).absoluteFilePath());
+    const auto opened = script.recordsOf(ui::ScriptedInteraction::What::Document);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].path, saved);
+    EXPECT_TRUE(script.scriptedProgress().texts().contains(" Calculez ..."));
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
 }
 
 TEST(MatricolaRules, LandTaxOfACategory)
