@@ -21,11 +21,13 @@
 #include "db/setting_keys.h"
 #include "db/settings.h"
 #include "maintenance/backup.h"
+#include "platform/base/edition.h"
 #include "platform/base/files.h"
 #include "platform/storage/io_counters.h"
 #include "platform/storage/storage.h"
 #include "register/village_taxes.h"
 #include "demo/demo_commune.h"
+#include "registers/rol_register.h"
 
 #include "gui_application.h"
 
@@ -446,6 +448,40 @@ void BM_NewYearImport(benchmark::State& state)
     QDir(next).removeRecursively();
 }
 
+// "Registrul de ROL" of the whole commune: every taxpayer's page, as PDF (one taxpayer per page)
+// and as one workbook.
+void BM_RolRegisterPdf(benchmark::State& state)
+{
+    FlowWorld& w = world(int(state.range(0)));
+    const std::vector<reg::Taxpayer> taxpayers = reg::SelectTaxpayers(*w.db, {});
+    const QString pdf = w.home + QStringLiteral("/rol.pdf");
+    bench::EnsureGuiApplication();
+    for (auto _ : state) {
+        if (!registers::RolRegisterJob(*w.db, taxpayers, base::edition::FiscalYear, QDate(2024, 12, 31))
+                 .writePdf(pdf)) {
+            state.SkipWithError("the register PDF was not written");
+            break;
+        }
+    }
+    state.counters["pages"] = double(taxpayers.size());
+    state.counters["PDF_MB"] = double(QFileInfo(pdf).size()) / 1e6;
+}
+
+void BM_RolRegisterXlsx(benchmark::State& state)
+{
+    FlowWorld& w = world(int(state.range(0)));
+    const std::vector<reg::Taxpayer> taxpayers = reg::SelectTaxpayers(*w.db, {});
+    const QString xlsx = w.home + QStringLiteral("/rol.xlsx");
+    for (auto _ : state) {
+        if (!registers::WriteRolRegisterWorkbook(*w.db, taxpayers, base::edition::FiscalYear, QDate(2024, 12, 31), xlsx,
+                                                 {})) {
+            state.SkipWithError("the register workbook was not written");
+            break;
+        }
+    }
+    state.counters["workbook_MB"] = double(QFileInfo(xlsx).size()) / 1e6;
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int n : kSizes)
@@ -494,5 +530,7 @@ BENCHMARK(BM_PackTables)->Name("flow/pack_tables")->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_Backup)->Name("flow/backup")->Apply(sizes)->Iterations(1);
 BENCHMARK(BM_Restore)->Name("flow/restore")->Apply(sizes)->Iterations(1);
 BENCHMARK(BM_NewYearImport)->Name("flow/new_year_import")->Apply(sizes)->Iterations(1);
+BENCHMARK(BM_RolRegisterPdf)->Name("flow/rol_register_pdf")->Apply(sizes)->Iterations(1);
+BENCHMARK(BM_RolRegisterXlsx)->Name("flow/rol_register_xlsx")->Apply(sizes)->Iterations(1);
 
 } // namespace

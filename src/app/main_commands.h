@@ -47,6 +47,13 @@ inline constexpr char kSummonsDispatch[] = "Liste si Formulare > Somatii - Titlu
 inline constexpr char kCancelledReceipts[] = "Liste si Formulare > Chitante anulate";
 inline constexpr char kDeclarations[] = "Liste si Formulare > Declaratii de impunere";
 inline constexpr char kConfirmations[] = "Liste si Formulare > Confirmare de primire debite";
+inline constexpr char kRolRegisterPrint[] = "Liste si Formulare > Registrul de ROL > Listare directa";
+inline constexpr char kRolRegisterExcel[] = "Liste si Formulare > Registrul de ROL > Export in Excel";
+inline constexpr char kMatricolaTerenuri[] = "Liste si Formulare > Registrul Matricol > Terenuri";
+inline constexpr char kMatricolaCladiri[] = "Liste si Formulare > Registrul Matricol > Cladiri";
+inline constexpr char kMatricolaAuto[] = "Liste si Formulare > Registrul Matricol > Mijloace de transport";
+inline constexpr char kMatricolaCumulat[] = "Liste si Formulare > Registrul Matricol > Cumulat";
+inline constexpr char kMatricolaPsi[] = "Liste si Formulare > Registrul Matricol > PSI / Paza";
 
 struct MainCommand {
     // Captions from the main button down to the entry, joined by " > ": "Registru de Casa",

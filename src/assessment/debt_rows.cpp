@@ -37,6 +37,25 @@ const std::string& DebitColumnList()
     return list;
 }
 
+const std::string& ScVeteraniColumnList()
+{
+    static const std::string list = "IDSCUT, IDGOS, SCCLAD, SCCC, SCTI, SCAUTO, SCTE";
+    return list;
+}
+
+ScVeteraniRow ScVeteraniRowOf(const std::vector<Value>& r)
+{
+    ScVeteraniRow s;
+    s.IDSCUT = WholeOf(r[0]);
+    s.IDGOS = WholeOf(r[1]);
+    s.SCCLAD = WholeOf(r[2]);
+    s.SCCC = WholeOf(r[3]);
+    s.SCTI = WholeOf(r[4]);
+    s.SCAUTO = WholeOf(r[5]);
+    s.SCTE = WholeOf(r[6]);
+    return s;
+}
+
 SoldCalcRow SoldCalcRowOf(const std::vector<Value>& r)
 {
     SoldCalcRow s;
@@ -209,6 +228,15 @@ std::vector<DatoriiRow> ReadDatorii(storage::Database& db, int64_t idgos)
 std::vector<DebitRow> ReadDebits(storage::Database& db, int64_t idgos)
 {
     return readRows(db, DebitColumnList(), "Debit", "IDDEB", &DebitRowOf, idgos);
+}
+
+std::optional<ScVeteraniRow> ReadScVeterani(storage::Database& db, int64_t idgos)
+{
+    std::vector<ScVeteraniRow> rows =
+        readRows(db, ScVeteraniColumnList(), "ScVeterani", "IDSCUT", &ScVeteraniRowOf, idgos);
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
 }
 
 } // namespace lirma::assessment

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,15 +89,28 @@ struct DebitRow {
     bool collected() const { return SUMAINI != SUMAC; }
 };
 
+// One row of ScVeterani.dbf: the lei exempted from each yearly group.
+struct ScVeteraniRow {
+    int64_t IDSCUT = 0;
+    int64_t IDGOS = 0;
+    int64_t SCCLAD = 0; // buildings
+    int64_t SCCC = 0;   // yards
+    int64_t SCTI = 0;   // land inside the built-up area
+    int64_t SCAUTO = 0; // vehicles
+    int64_t SCTE = 0;   // land outside it
+};
+
 // The columns of each table, joined with ", ", in the order the readers below expect.
 const std::string& SoldCalcColumnList();
 const std::string& DatoriiColumnList();
 const std::string& DebitColumnList();
+const std::string& ScVeteraniColumnList();
 
 // A row selected with the column list above.
 SoldCalcRow SoldCalcRowOf(const std::vector<storage::Value>& row);
 DatoriiRow DatoriiRowOf(const std::vector<storage::Value>& row);
 DebitRow DebitRowOf(const std::vector<storage::Value>& row);
+ScVeteraniRow ScVeteraniRowOf(const std::vector<storage::Value>& row);
 
 // The values of a row in the order of its column list, and the INSERT of a whole row.
 storage::Params SoldCalcValues(const SoldCalcRow& row);
@@ -110,5 +124,7 @@ const std::string& InsertDebitSql();
 std::vector<SoldCalcRow> ReadSoldCalc(storage::Database& db, int64_t idgos);
 std::vector<DatoriiRow> ReadDatorii(storage::Database& db, int64_t idgos);
 std::vector<DebitRow> ReadDebits(storage::Database& db, int64_t idgos);
+// The taxpayer's first exemption row (the assessment keeps one); nullopt when he has none.
+std::optional<ScVeteraniRow> ReadScVeterani(storage::Database& db, int64_t idgos);
 
 } // namespace lirma::assessment

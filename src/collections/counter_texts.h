@@ -31,6 +31,7 @@ inline QString ValoareChitanta() { return QStringLiteral("Valoare chitanta"); }
 inline QString Opereaza() { return QStringLiteral("&OPEREAZA"); }
 inline QString AdaugaTaxa() { return QStringLiteral("Adauga o taxa/amenda"); }
 inline QString IstoricChitante() { return QStringLiteral("&Istoric chitante"); }
+inline QString PaginaRol() { return QStringLiteral("Pagina de &ROL"); }
 
 // Grid titles and column titles.
 inline QString ImpoziteTitle() { return QStringLiteral(" IMPOZITE"); }

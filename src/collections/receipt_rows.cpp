@@ -101,6 +101,17 @@ storage::Params ReceiptValues(const StoredReceiptRow& row)
     return values;
 }
 
+std::vector<StoredReceiptRow> ReadReceipts(storage::Database& db, int64_t idgos)
+{
+    const storage::ResultSet rs =
+        db.query("SELECT " + ReceiptColumnList() + " FROM Chitante WHERE IDGOS = ? ORDER BY DATAI, IDCHIT", {idgos});
+    std::vector<StoredReceiptRow> rows;
+    rows.reserve(rs.size());
+    for (size_t i = 0; i < rs.size(); ++i)
+        rows.push_back(ReceiptRowAt(rs, i));
+    return rows;
+}
+
 StoredReceiptRow ReceiptRowAt(const storage::ResultSet& rs, size_t i)
 {
     StoredReceiptRow row;

@@ -42,6 +42,7 @@
 #include "register/ui/taddtaxafixa.h"
 #include "register/ui/tdetautof.h"
 #include "register/ui/tgospodarii.h"
+#include "registers/ui/register_commands.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -211,6 +212,10 @@ int main(int argc, char** argv)
                         vehiclesWindow = std::make_unique<reg::TDetAutoF>(session());
                     vehiclesWindow->ShowVehicles(idgos, rol, false);
                 };
+                collectionsWindow->showRolPage = [&](int64_t idgos, const QString& rol, const QString& village) {
+                    core::Session& s = session();
+                    registers::ShowRolPage(s.database(), idgos, rol, village, s.fiscalYear(), s.today(), true);
+                };
                 collectionsWindow->payWithoutDebit = [&](const QString& name, const QString& code, bool natural,
                                                          const QString& street, const QString& address) {
                     payWithoutDebit({name, code, natural, street, address});
@@ -246,6 +251,19 @@ int main(int argc, char** argv)
         });
         mainWindow->setAction(app::kCancelledReceipts,
                               [&](app::TForm3&) { collections::ShowCancelledReceipts(cancellationContext()); });
+        mainWindow->setAction(app::kRolRegisterPrint, [&](app::TForm3&) {
+            registers::RolRegisterCommand(session(), registers::RolRegisterOutput::DirectPrint);
+        });
+        mainWindow->setAction(app::kRolRegisterExcel, [&](app::TForm3&) {
+            registers::RolRegisterCommand(session(), registers::RolRegisterOutput::Workbook);
+        });
+        for (const auto& [path, kind] : {std::pair{app::kMatricolaTerenuri, registers::MatricolaKind::Terenuri},
+                                         std::pair{app::kMatricolaCladiri, registers::MatricolaKind::Cladiri},
+                                         std::pair{app::kMatricolaAuto, registers::MatricolaKind::Auto},
+                                         std::pair{app::kMatricolaCumulat, registers::MatricolaKind::Cumulat},
+                                         std::pair{app::kMatricolaPsi, registers::MatricolaKind::Psi}})
+            mainWindow->setAction(path,
+                                  [&, kind = kind](app::TForm3&) { registers::MatricolaCommand(session(), kind); });
         mainWindow->setAction(app::kCashRegisterCommand, [&](app::TForm3&) {
             cashregister::ShowCashRegister(cashregister::CashRegisterContext::Of(session()));
         });

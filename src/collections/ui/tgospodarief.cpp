@@ -224,6 +224,8 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     connect(certificat_, &QPushButton::clicked, this, &TGospodarieF::CertificatClick);
     auto_ = button(QStringLiteral("Detalii auto"), "DetaliiAuto", this);
     connect(auto_, &QPushButton::clicked, this, &TGospodarieF::AutoClick);
+    rolPage_ = button(ct::PaginaRol(), "PaginaRol", this);
+    connect(rolPage_, &QPushButton::clicked, this, &TGospodarieF::RolPageClick);
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(adaugaTaxa_);
@@ -234,6 +236,7 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     footer->addWidget(alteFormulare_);
     footer->addWidget(certificat_);
     footer->addWidget(auto_);
+    footer->addWidget(rolPage_);
     footer->addStretch(1);
     footer->addWidget(new QLabel(ct::TotalDatorie(), this));
     footer->addWidget(totalDatorie_);
@@ -351,6 +354,7 @@ void TGospodarieF::Prepare(int64_t idgos, const QString& village)
     certificat_->setVisible(bool(issueCertificate));
     certificat_->setEnabled(!locked_);
     auto_->setVisible(bool(showVehicles));
+    rolPage_->setVisible(bool(showRolPage));
     {
         const QSignalBlocker block(date_);
         date_->setDate(DefaultCalculationDate(today_, fiscalYear_));
@@ -554,6 +558,15 @@ void TGospodarieF::FaraDebitClick()
                         taxpayer_->adresa);
     else
         payWithoutDebit({}, {}, true, {}, {});
+}
+
+void TGospodarieF::RolPageClick()
+{
+    if (!showRolPage || !taxpayer_)
+        return;
+    rolPage_->setEnabled(false);
+    showRolPage(idgos_, taxpayer_->rol, taxpayer_->satul);
+    rolPage_->setEnabled(true);
 }
 
 void TGospodarieF::IstoricClick()

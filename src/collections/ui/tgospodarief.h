@@ -88,6 +88,10 @@ public:
     QPushButton* ExecutareButton() const { return executare_; }
     QPushButton* AlteFormulareButton() const { return alteFormulare_; }
 
+    // "Pagina de &ROL": the taxpayer's ROL page in the report preview (role number and village of
+    // the window's taxpayer). Offered when set; the button is disabled while the page is built.
+    std::function<void(int64_t idgos, const QString& rol, const QString& village)> showRolPage;
+
     // The balance again at the calculation date; the amounts typed are discarded.
     void CalcOm();
     void setCalculationDate(const QDate& date);
@@ -126,9 +130,11 @@ public:
     QPushButton* AutoButton() const { return auto_; }
     void CertificatClick();
     void AutoClick();
+    QPushButton* RolPageButton() const { return rolPage_; }
     void IstoricClick();
     void DetaliiClick();
     void FaraDebitClick();
+    void RolPageClick();
 
 public slots:
     void reject() override;
@@ -195,6 +201,7 @@ private:
     QPushButton* alteFormulare_;
     QPushButton* certificat_;
     QPushButton* auto_;
+    QPushButton* rolPage_;
 };
 
 } // namespace lirma::collections

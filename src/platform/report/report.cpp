@@ -9,6 +9,9 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <cstdlib>
 
@@ -345,6 +348,33 @@ int Document::pageCount() const
     return int(Layout(report_, report_.pageLayout().paintRect(QPageLayout::Millimeter).height()).size());
 }
 
+namespace {
+
+// Paints the pages of one report from the device's current page on; `fresh` tells whether that
+// page is still empty (the first report of a job), otherwise a new page is started first.
+bool PaintPages(const Report& report, QPagedPaintDevice& device, QPainter& painter, const QSizeF& area, bool& fresh)
+{
+    Painter out(painter, device, area);
+    const std::vector<Page> pages = Layout(report, area.height());
+    const int count = int(pages.size());
+    for (int p = 0; p < count; ++p) {
+        if (!fresh && !device.newPage())
+            return false;
+        fresh = false;
+        for (const Placed& placed : pages[size_t(p)].bands) {
+            Context c{&report.rows, placed.row, placed.first, placed.last, p + 1, count};
+            out.band(*placed.band, placed.top, c);
+        }
+        if (report.pageFooter.present()) {
+            Context c{&report.rows, -1, 0, report.rows.size(), p + 1, count};
+            out.band(report.pageFooter, area.height() - report.pageFooter.height, c);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool Document::paint(QPagedPaintDevice& device) const
 {
     device.setPageLayout(report_.pageLayout());
@@ -355,24 +385,62 @@ bool Document::paint(QPagedPaintDevice& device) const
     if (!painter.begin(&device))
         return false;
     painter.setRenderHint(QPainter::Antialiasing);
-    Painter out(painter, device, area);
-    const std::vector<Page> pages = Layout(report_, area.height());
-    const int count = int(pages.size());
-    for (int p = 0; p < count; ++p) {
-        if (p > 0 && !device.newPage()) {
+    bool fresh = true;
+    if (!PaintPages(report_, device, painter, area, fresh)) {
+        painter.end();
+        return false;
+    }
+    return painter.end();
+}
+
+bool Sequence::paint(QPagedPaintDevice& device) const
+{
+#ifdef __GLIBC__
+    // Each page's buffers of the PDF engine are made and freed again; by default the allocator gives
+    // that memory back to the system at every page and takes it again at the next (a third of the
+    // time of a register of thousands of pages went to page faults). Keep it for the next page.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
+    device.setPageLayout(layout);
+    const QSizeF area = device.pageLayout().paintRect(QPageLayout::Millimeter).size();
+    if (area.isEmpty() || !make)
+        return false;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    bool fresh = true;
+    for (int i = 0; i < count; ++i) {
+        if (!PaintPages(make(i), device, painter, area, fresh) || (afterEach && !afterEach(i + 1))) {
             painter.end();
             return false;
         }
-        for (const Placed& placed : pages[size_t(p)].bands) {
-            Context c{&report_.rows, placed.row, placed.first, placed.last, p + 1, count};
-            out.band(*placed.band, placed.top, c);
-        }
-        if (report_.pageFooter.present()) {
-            Context c{&report_.rows, -1, 0, report_.rows.size(), p + 1, count};
-            out.band(report_.pageFooter, area.height() - report_.pageFooter.height, c);
-        }
     }
     return painter.end();
+}
+
+bool Sequence::writePdf(const QString& path) const
+{
+    bool painted = false;
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Lirma"));
+        writer.setResolution(600);
+        painted = paint(writer);
+    }
+    return painted && QFileInfo(path).size() > 0;
+}
+
+ui::PrintJob Sequence::printJob() const
+{
+    ui::PrintJob job;
+    job.title = title;
+    job.layout = layout;
+    job.paint = [sequence = *this](QPagedPaintDevice& device) { return sequence.paint(device); };
+    return job;
 }
 
 bool Document::writePdf(const QString& path) const

@@ -187,4 +187,25 @@ private:
     Report report_;
 };
 
+// Many reports in one print job (one taxpayer's page after another): each report starts on a new
+// page, with its own title band and its own page numbers. The reports are made one at a time while
+// the job is painted, so a job of thousands of documents never holds more than one in memory. They
+// all take the page layout of the sequence.
+struct Sequence {
+    QString title;
+    QPageLayout layout;
+    int count = 0;
+    // Report `index` (0 .. count - 1).
+    std::function<Report(int index)> make;
+    // Called after each report is painted with the number painted so far; false stops the job, which
+    // then counts as failed.
+    std::function<bool(int done)> afterEach;
+
+    // Paints every report; false when the device failed or the job was stopped.
+    bool paint(QPagedPaintDevice& device) const;
+    // False when the file could not be written or the job was stopped.
+    bool writePdf(const QString& path) const;
+    ui::PrintJob printJob() const;
+};
+
 } // namespace lirma::report
