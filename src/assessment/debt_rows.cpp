@@ -194,7 +194,55 @@ std::vector<Row> readRows(storage::Database& db, const std::string& columns, con
     return rows;
 }
 
+template <typename Row>
+std::vector<Row> readAllRows(storage::Database& db, const std::string& columns, const char* table, const char* order,
+                             Row (*rowOf)(const std::vector<Value>&))
+{
+    const storage::ResultSet rs =
+        db.query("SELECT " + columns + " FROM " + table + " ORDER BY IDGOS, " + order);
+    std::vector<Row> rows;
+    rows.reserve(rs.size());
+    for (const auto& r : rs.rows)
+        rows.push_back(rowOf(r));
+    return rows;
+}
+
 } // namespace
+
+std::vector<SoldCalcRow> ReadAllSoldCalc(storage::Database& db)
+{
+    return readAllRows(db, SoldCalcColumnList(), "SoldCalc", "IDRES", &SoldCalcRowOf);
+}
+
+std::vector<DatoriiRow> ReadAllDatorii(storage::Database& db)
+{
+    return readAllRows(db, DatoriiColumnList(), "Datorii", "IDDAT", &DatoriiRowOf);
+}
+
+std::vector<DebitRow> ReadAllDebits(storage::Database& db)
+{
+    return readAllRows(db, DebitColumnList(), "Debit", "IDDEB", &DebitRowOf);
+}
+
+std::vector<ExemptionRow> ReadAllExemptions(storage::Database& db)
+{
+    const storage::ResultSet rs =
+        db.query("SELECT IDSCUT, IDGOS, SCCLAD, SCCC, SCTI, SCAUTO, SCTE FROM ScVeterani ORDER BY IDGOS, IDSCUT");
+    std::vector<ExemptionRow> rows;
+    rows.reserve(rs.size());
+    for (const auto& r : rs.rows) {
+        ExemptionRow e;
+        e.IDSCUT = storage::WholeOf(r[0]);
+        e.IDGOS = storage::WholeOf(r[1]);
+        e.SCCLAD = storage::WholeOf(r[2]);
+        e.SCCC = storage::WholeOf(r[3]);
+        e.SCTI = storage::WholeOf(r[4]);
+        e.SCAUTO = storage::WholeOf(r[5]);
+        e.SCTE = storage::WholeOf(r[6]);
+        rows.push_back(e);
+    }
+    return rows;
+}
 
 std::vector<SoldCalcRow> ReadSoldCalc(storage::Database& db, int64_t idgos)
 {

@@ -88,6 +88,13 @@ struct DebitRow {
     bool collected() const { return SUMAINI != SUMAC; }
 };
 
+// One row of ScVeterani.dbf: the lei exempted per asset kind.
+struct ExemptionRow {
+    int64_t IDSCUT = 0;
+    int64_t IDGOS = 0;
+    int64_t SCCLAD = 0, SCCC = 0, SCTI = 0, SCAUTO = 0, SCTE = 0;
+};
+
 // The columns of each table, joined with ", ", in the order the readers below expect.
 const std::string& SoldCalcColumnList();
 const std::string& DatoriiColumnList();
@@ -110,5 +117,10 @@ const std::string& InsertDebitSql();
 std::vector<SoldCalcRow> ReadSoldCalc(storage::Database& db, int64_t idgos);
 std::vector<DatoriiRow> ReadDatorii(storage::Database& db, int64_t idgos);
 std::vector<DebitRow> ReadDebits(storage::Database& db, int64_t idgos);
+// Every row of the table, by taxpayer and then in the order they were added (lists over a commune).
+std::vector<SoldCalcRow> ReadAllSoldCalc(storage::Database& db);
+std::vector<DatoriiRow> ReadAllDatorii(storage::Database& db);
+std::vector<DebitRow> ReadAllDebits(storage::Database& db);
+std::vector<ExemptionRow> ReadAllExemptions(storage::Database& db);
 
 } // namespace lirma::assessment

@@ -150,4 +150,14 @@ QStringList ReceiptCells(const StoredReceiptRow& row)
     return cells;
 }
 
+std::vector<StoredReceiptRow> ReadAllReceiptLines(storage::Database& db)
+{
+    const storage::ResultSet rs = db.query("SELECT " + ReceiptColumnList() + " FROM Chitante ORDER BY IDCHIT");
+    std::vector<StoredReceiptRow> rows;
+    rows.reserve(rs.size());
+    for (size_t i = 0; i < rs.size(); ++i)
+        rows.push_back(ReceiptRowAt(rs, i));
+    return rows;
+}
+
 } // namespace lirma::collections

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lirma::collections {
 
@@ -38,6 +39,9 @@ storage::Params ReceiptValues(const StoredReceiptRow& row);
 // Row `i` of a result that selected the columns by name. A NULL IDGOS (a document without debit
 // stored by older editions) reads as -1.
 StoredReceiptRow ReceiptRowAt(const storage::ResultSet& rs, size_t i);
+
+// Every line of Chitante.dbf in the order of IDCHIT (lists over the year).
+std::vector<StoredReceiptRow> ReadAllReceiptLines(storage::Database& db);
 
 // Column names in order, and a stored row as the command line prints it.
 QStringList ReceiptColumns();

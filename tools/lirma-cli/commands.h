@@ -16,6 +16,10 @@ struct Context {
     std::filesystem::path dataFolder;
     std::string user = "ADMIN";
     int year = 0; // --year: the session's fiscal year (0: the edition's)
+    // The program folder of the session ("": the detected one) and whether the session registers
+    // its temporary folder for work tables (set before the first session()).
+    std::filesystem::path programFolder;
+    bool workstation = false;
 
     Context();
     ~Context();

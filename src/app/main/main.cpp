@@ -28,6 +28,7 @@
 #include "core/ui/tlogview.h"
 #include "documents/simple_lists.h"
 #include "documents/ui/list_commands.h"
+#include "lists/ui/list_menu.h"
 #include "maintenance/backup.h"
 #include "maintenance/ui/tform21.h"
 #include "maintenance/ui/timport.h"
@@ -216,6 +217,9 @@ int main(int argc, char** argv)
                 s.database(), s.folders(), s.admin().text(QString::fromLatin1(core::admin_names::PrimariaLab)),
                 s.today(), s.fiscalYear());
         });
+        for (lists::ListMenuCommand& c : lists::ListMenuCommands(session))
+            mainWindow->setAction(QStringLiteral("Liste si Formulare > ") + c.path,
+                                  [run = std::move(c.run)](app::TForm3&) { run(); });
         mainWindow->setAction(app::kListAmenziTaxe, [&](app::TForm3&) {
             core::Session& s = session();
             cashregister::ListaAmenziTaxeCommand(s.database(), s.folders(), s.today());

@@ -1,0 +1,121 @@
+#include "lists/ui/list_menu.h"
+
+#include "cashregister/ui/taddlistdeinc.h"
+#include "cashregister/ui/tfalegerol.h"
+#include "cashregister/ui/tselgrupa.h"
+
+#include <QComboBox>
+#include "core/session.h"
+#include "lists/analytic_list.h"
+#include "lists/arrears_list.h"
+#include "lists/collect_list.h"
+#include "lists/collect_summaries.h"
+#include "lists/legislation.h"
+#include "platform/base/dates.h"
+
+namespace lirma::lists {
+
+namespace {
+
+void arrearsCommand(core::Session& s, ArrearsKind kind, bool addressGroups)
+{
+    const QString word = kind == ArrearsKind::Arrears ? QStringLiteral("Ramasite") : QStringLiteral("Plusuri");
+    cashregister::AlegeROLOptions options;
+    options.title = QStringLiteral("Lista cu ") + ArrearsKindWord(kind);
+    options.checkbox = !addressGroups;
+    options.checkboxCaption = QStringLiteral("Excludem ROL-urile fara ") + word;
+    options.addressOrder = !addressGroups;
+    cashregister::TFAlegeROL& d = cashregister::AlegeROLDialog();
+    d.setToday(s.today(), s.fiscalYear());
+    if (!d.Ask(s.database(), options))
+        return;
+    ArrearsOptions o;
+    o.kind = kind;
+    o.filter.village = d.village();
+    o.filter.roleFrom = d.fromRol();
+    o.filter.roleTo = d.toRol();
+    o.filter.personType = d.personType();
+    o.excludeEmpty = d.optionChecked();
+    o.byVillage = d.byAddress();
+    o.addressGroups = addressGroups;
+    o.villageText = d.village().isEmpty() ? d.Localitatea()->currentText() : d.village();
+    ListaRamasite(s, o);
+}
+
+void detailedCommand(core::Session& s)
+{
+    cashregister::TAddListDeInc& d = cashregister::AddListDeIncDialog();
+    d.setToday(s.today(), s.fiscalYear());
+    if (!d.Ask(s.database(), true, true))
+        return;
+    CollectOptions o;
+    o.filter.village = d.village();
+    o.filter.personType = d.personType();
+    switch (d.operatorChoice()) {
+    case cashregister::TAddListDeInc::OperatorChoice::All:
+        o.operatorText = QStringLiteral("* TOATE *");
+        break;
+    case cashregister::TAddListDeInc::OperatorChoice::Missing:
+        o.filter.indop = QString();
+        o.operatorText = QStringLiteral("* LIPSA *");
+        break;
+    case cashregister::TAddListDeInc::OperatorChoice::One:
+        o.filter.indop = d.operatorCode();
+        o.operatorText = d.operatorCode();
+        break;
+    }
+    o.date = d.calculationDate();
+    o.band = d.amountBand();
+    o.bandFrom = d.fromAmount();
+    o.bandTo = d.toAmount();
+    o.includeCredits = d.includePluses();
+    o.includeZero = d.includeWithoutDebits();
+    ListaDeIncasatDetaliata(s, o);
+}
+
+void summaryCommand(core::Session& s)
+{
+    cashregister::TAddListDeInc& d = cashregister::AddListDeIncDialog();
+    d.setToday(s.today(), s.fiscalYear());
+    if (!d.Ask(s.database(), true, false))
+        return;
+    ListaDeIncasatRezumat(s, {d.village(), d.personType()});
+}
+
+void analyticCommand(core::Session& s)
+{
+    const std::vector<AnalyticRow> rows = AnalyticRows(s.database());
+    cashregister::TSelGrupa& d = cashregister::SelGrupaDialog();
+    d.setToday(s.today(), s.fiscalYear());
+    if (!d.AskAnyGroup(AnalyticGroups(rows)))
+        return;
+    SituatieAnalitica(s, rows, d.personType(), d.group());
+}
+
+} // namespace
+
+std::vector<ListMenuCommand> ListMenuCommands(const std::function<core::Session&()>& session)
+{
+    auto with = [session](void (*run)(core::Session&)) { return [session, run] { run(session()); }; };
+    std::vector<ListMenuCommand> commands = {
+        {QStringLiteral("Lista cu Ramasite / Plusuri > Lista cu Ramasite"),
+         [session] { arrearsCommand(session(), ArrearsKind::Arrears, false); }},
+        {QStringLiteral("Lista cu Ramasite / Plusuri > Lista cu Plusuri"),
+         [session] { arrearsCommand(session(), ArrearsKind::Credits, false); }},
+        {QStringLiteral("Lista cu Ramasite / Plusuri > Lista Ramasite - Adresa"),
+         [session] { arrearsCommand(session(), ArrearsKind::Arrears, true); }},
+        {QStringLiteral("Lista de incasat > Detaliata"), with(&detailedCommand)},
+        {QStringLiteral("Lista de incasat > Rezumat"), with(&summaryCommand)},
+        {QStringLiteral("Lista de incasat > Pe conturi la ") + base::YearStart(),
+         [session] { ListaDeIncasatPeConturi(session()); }},
+        {QStringLiteral("Lista de incasat > Gradul de colectare impozite"), [session] { GradulDeColectare(session()); }},
+        {QStringLiteral("Lista de incasat > Plusuri pe conturi"), [session] { PlusuriPeConturi(session()); }},
+        {QStringLiteral("Alte Centralizatoare > Situatie analitica conturi pe ROL"), with(&analyticCommand)},
+    };
+    for (const LegalDocument& d : LegalDocuments())
+        commands.push_back({QStringLiteral("Legislatie > ") + d.menu,
+                            [session, d] { OpenLegalDocument(session().folders(), d); }});
+    return commands;
+}
+
+} // namespace lirma::lists
