@@ -209,7 +209,9 @@ int main(int argc, char** argv)
         mainWindow->setAction(app::kCancelledReceipts,
                               [&](app::TForm3&) { collections::ShowCancelledReceipts(cancellationContext()); });
         mainWindow->setAction(app::kCashRegisterCommand, [&](app::TForm3&) {
-            cashregister::ShowCashRegister(cashregister::CashRegisterContext::Of(session()));
+            cashregister::CashRegisterContext c = cashregister::CashRegisterContext::Of(session());
+            c.summaries = lists::CashRegisterSummaries(session);
+            cashregister::ShowCashRegister(c);
         });
         mainWindow->setAction(app::kListExecutariSilite, [&](app::TForm3&) {
             core::Session& s = session();

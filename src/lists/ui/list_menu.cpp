@@ -1,15 +1,20 @@
 #include "lists/ui/list_menu.h"
 
+#include "cashregister/cash_register_texts.h"
 #include "cashregister/ui/taddlistdeinc.h"
+#include "cashregister/ui/tfalegeperioada.h"
 #include "cashregister/ui/tfalegerol.h"
 #include "cashregister/ui/tselgrupa.h"
 
 #include <QComboBox>
+
+#include <optional>
 #include "core/session.h"
 #include "lists/analytic_list.h"
 #include "lists/arrears_list.h"
 #include "lists/collect_list.h"
 #include "lists/collect_summaries.h"
+#include "lists/collection_summaries.h"
 #include "lists/legislation.h"
 #include "platform/base/dates.h"
 
@@ -92,7 +97,42 @@ void analyticCommand(core::Session& s)
     SituatieAnalitica(s, rows, d.personType(), d.group());
 }
 
+// Asks the period; nullopt when the user gave up.
+std::optional<PeriodScope> askPeriod(core::Session& s, bool transfers, const QString& chosenOperator)
+{
+    cashregister::TFAlegePerioada& d = cashregister::AlegePerioadaDialog();
+    d.setToday(s.today(), s.fiscalYear());
+    if (!d.Ask(transfers))
+        return std::nullopt;
+    PeriodScope scope;
+    scope.from = d.fromDate();
+    scope.to = d.toDate();
+    scope.transfers = d.includeTransfers();
+    scope.cashier = CashierScope(s.user(), chosenOperator);
+    return scope;
+}
+
 } // namespace
+
+std::map<QString, std::function<void(const QString&)>>
+CashRegisterSummaries(const std::function<core::Session&()>& session)
+{
+    namespace texts = cashregister::texts;
+    using Run = ListOutput (*)(core::Session&, const PeriodScope&);
+    auto summary = [session](Run run, bool transfers) {
+        return [session, run, transfers](const QString& chosenOperator) {
+            core::Session& s = session();
+            if (const auto scope = askPeriod(s, transfers, chosenOperator))
+                run(s, *scope);
+        };
+    };
+    return {
+        {texts::ArrearsButton(), summary(&IncasariRamasite, false)},
+        {texts::SummaryCollector(), summary(&ChitanteIncasator, false)},
+        {texts::SummaryAccountsCollectors(), summary(&ConturiIncasatori, false)},
+        {texts::SummaryAccountsTotals(), summary(&ConturiTotaluri, true)},
+    };
+}
 
 std::vector<ListMenuCommand> ListMenuCommands(const std::function<core::Session&()>& session)
 {

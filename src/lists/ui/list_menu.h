@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace lirma::core {
@@ -20,5 +21,10 @@ struct ListMenuCommand {
 
 // The entries, each taking the session when it runs.
 std::vector<ListMenuCommand> ListMenuCommands(const std::function<core::Session&()>& session);
+
+// The cash register's summary buttons by caption: each asks the period (TFAlegePerioada, with the
+// transfer option where it is offered) and produces its summary for the operator chosen in the register.
+std::map<QString, std::function<void(const QString&)>>
+CashRegisterSummaries(const std::function<core::Session&()>& session);
 
 } // namespace lirma::lists
