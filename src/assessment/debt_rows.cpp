@@ -224,14 +224,14 @@ std::vector<DebitRow> ReadAllDebits(storage::Database& db)
     return readAllRows(db, DebitColumnList(), "Debit", "IDDEB", &DebitRowOf);
 }
 
-std::vector<ExemptionRow> ReadAllExemptions(storage::Database& db)
+std::vector<ScVeteraniRow> ReadAllExemptions(storage::Database& db)
 {
     const storage::ResultSet rs =
         db.query("SELECT IDSCUT, IDGOS, SCCLAD, SCCC, SCTI, SCAUTO, SCTE FROM ScVeterani ORDER BY IDGOS, IDSCUT");
-    std::vector<ExemptionRow> rows;
+    std::vector<ScVeteraniRow> rows;
     rows.reserve(rs.size());
     for (const auto& r : rs.rows) {
-        ExemptionRow e;
+        ScVeteraniRow e;
         e.IDSCUT = storage::WholeOf(r[0]);
         e.IDGOS = storage::WholeOf(r[1]);
         e.SCCLAD = storage::WholeOf(r[2]);

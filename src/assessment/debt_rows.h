@@ -89,7 +89,7 @@ struct DebitRow {
 };
 
 // One row of ScVeterani.dbf: the lei exempted per asset kind.
-struct ExemptionRow {
+struct ScVeteraniRow {
     int64_t IDSCUT = 0;
     int64_t IDGOS = 0;
     int64_t SCCLAD = 0, SCCC = 0, SCTI = 0, SCAUTO = 0, SCTE = 0;
@@ -121,6 +121,6 @@ std::vector<DebitRow> ReadDebits(storage::Database& db, int64_t idgos);
 std::vector<SoldCalcRow> ReadAllSoldCalc(storage::Database& db);
 std::vector<DatoriiRow> ReadAllDatorii(storage::Database& db);
 std::vector<DebitRow> ReadAllDebits(storage::Database& db);
-std::vector<ExemptionRow> ReadAllExemptions(storage::Database& db);
+std::vector<ScVeteraniRow> ReadAllExemptions(storage::Database& db);
 
 } // namespace lirma::assessment
