@@ -11,6 +11,8 @@
 #include "lists/arrears_list.h"
 #include "lists/collect_list.h"
 #include "lists/collect_summaries.h"
+#include "lists/collection_summaries.h"
+#include "lists/debit_lists.h"
 #include "platform/base/dates.h"
 
 #include <QString>
@@ -38,6 +40,8 @@ struct ListArgs {
     int64_t bandFrom = 0, bandTo = 0;
     bool credits = false;
     bool zero = false;
+    QString docKind = QStringLiteral("BD");
+    int64_t docNr = 0;
     std::string out;
 };
 
@@ -69,6 +73,22 @@ lists::ListOutput arrears(core::Session& s, const ListArgs& a, lists::ArrearsKin
     o.addressGroups = addressGroups;
     o.villageText = villageText(a);
     return lists::ListaRamasite(s, o);
+}
+
+lists::PeriodScope scopeOf(core::Session& s, const ListArgs& a)
+{
+    lists::PeriodScope p;
+    p.from = a.periodFrom.isValid() ? a.periodFrom : QDate(s.fiscalYear(), 1, 1);
+    p.to = a.periodTo.isValid() ? a.periodTo : QDate(s.fiscalYear(), 12, 31);
+    p.transfers = a.transfers;
+    p.cashier = lists::CashierScope(s.user(), a.operatorName.value_or(QString()));
+    return p;
+}
+
+lists::DocumentPeriod documentPeriodOf(core::Session& s, const ListArgs& a)
+{
+    const lists::PeriodScope p = scopeOf(s, a);
+    return {p.from, p.to};
 }
 
 const std::vector<ListEntry>& entries()
@@ -111,6 +131,26 @@ const std::vector<ListEntry>& entries()
          [](core::Session& s, const ListArgs& a) {
              return lists::SituatieAnalitica(s, lists::AnalyticRows(s.database()), a.person, a.group);
          }},
+        {"incasari-ramasite", "Registru de Casa > Incasari Ramasite",
+         [](core::Session& s, const ListArgs& a) { return lists::IncasariRamasite(s, scopeOf(s, a)); }},
+        {"chitante-incasator", "Registru de Casa > Centralizatoare > Chitante - Incasator",
+         [](core::Session& s, const ListArgs& a) { return lists::ChitanteIncasator(s, scopeOf(s, a)); }},
+        {"conturi-incasatori", "Registru de Casa > Centralizatoare > Conturi - Incasatori total",
+         [](core::Session& s, const ListArgs& a) { return lists::ConturiIncasatori(s, scopeOf(s, a)); }},
+        {"conturi-totaluri", "Registru de Casa > Centralizatoare > Conturi - Totaluri",
+         [](core::Session& s, const ListArgs& a) { return lists::ConturiTotaluri(s, scopeOf(s, a)); }},
+        {"borderou", "Borderouri Debite / Scadere > Lista borderouri (--doc BD|BS NR)",
+         [](core::Session& s, const ListArgs& a) {
+             return lists::ListaBorderouri(s, a.docKind, a.docNr, documentPeriodOf(s, a));
+         }},
+        {"borderou-centralizator", "Borderouri Debite / Scadere > Centralizator",
+         [](core::Session& s, const ListArgs& a) { return lists::CentralizatorBorderouri(s, documentPeriodOf(s, a)); }},
+        {"borderouri-cumulate", "Borderouri Debite / Scadere > Borderouri cumulate",
+         [](core::Session& s, const ListArgs& a) { return lists::BorderouriCumulate(s, documentPeriodOf(s, a)); }},
+        {"scutiri", "Borderouri Debite / Scadere > Lista Scutiri impozit",
+         [](core::Session& s, const ListArgs&) { return lists::ListaScutiri(s); }},
+        {"terenuri", "Alte Centralizatoare > Terenuri Intrari-Iesiri",
+         [](core::Session& s, const ListArgs& a) { return lists::TerenuriIntrariIesiri(s, documentPeriodOf(s, a)); }},
     };
     return e;
 }
@@ -193,7 +233,12 @@ int runList(cli::Context& ctx, const std::vector<std::string>& args)
             a.credits = true;
         else if (o == "--zero")
             a.zero = true;
-        else if (o == "--out")
+        else if (o == "--doc") {
+            a.docKind = QString::fromStdString(value()).toUpper();
+            if (a.docKind != QLatin1String("BD") && a.docKind != QLatin1String("BS"))
+                throw std::runtime_error("list: --doc is BD or BS followed by the number");
+            a.docNr = wholeArg(o, value());
+        } else if (o == "--out")
             a.out = value();
         else
             throw std::runtime_error("list: unknown argument " + o);
@@ -226,6 +271,7 @@ cli::Registrar listCommand(
     {"list", true, runList,
      "NAME [--village V] [--from ROL --to ROL] [--period D D] [--transfers] [--operator U] [--group G]\n"
      "[--person FIZICA|JURIDICA] [--date D] [--exclude] [--by-village] [--band MIN MAX] [--credits] [--zero]\n"
+     "[--doc BD|BS NR] "
      "--out FILE",
      "produce the list NAME into FILE without opening it and print its rows; list --help names the lists"});
 

@@ -2,6 +2,7 @@
 
 #include "cashregister/cash_register_texts.h"
 #include "cashregister/ui/taddlistdeinc.h"
+#include "cashregister/ui/tbordselect.h"
 #include "cashregister/ui/tfalegeperioada.h"
 #include "cashregister/ui/tfalegerol.h"
 #include "cashregister/ui/tselgrupa.h"
@@ -15,6 +16,7 @@
 #include "lists/collect_list.h"
 #include "lists/collect_summaries.h"
 #include "lists/collection_summaries.h"
+#include "lists/debit_lists.h"
 #include "lists/legislation.h"
 #include "platform/base/dates.h"
 
@@ -112,6 +114,24 @@ std::optional<PeriodScope> askPeriod(core::Session& s, bool transfers, const QSt
     return scope;
 }
 
+std::optional<DocumentPeriod> askDocumentPeriod(core::Session& s)
+{
+    cashregister::TFAlegePerioada& d = cashregister::AlegePerioadaDialog();
+    d.setToday(s.today(), s.fiscalYear());
+    if (!d.Ask(false))
+        return std::nullopt;
+    return DocumentPeriod{d.fromDate(), d.toDate()};
+}
+
+void documentCommand(core::Session& s)
+{
+    cashregister::TBordSelect& d = cashregister::BordSelectDialog();
+    d.setToday(s.today(), s.fiscalYear());
+    if (!d.Ask(s.database(), s.folders()))
+        return;
+    ListaBorderouri(s, d.kind(), d.number(), {d.fromDate(), d.toDate()});
+}
+
 } // namespace
 
 std::map<QString, std::function<void(const QString&)>>
@@ -151,6 +171,26 @@ std::vector<ListMenuCommand> ListMenuCommands(const std::function<core::Session&
         {QStringLiteral("Lista de incasat > Gradul de colectare impozite"), [session] { GradulDeColectare(session()); }},
         {QStringLiteral("Lista de incasat > Plusuri pe conturi"), [session] { PlusuriPeConturi(session()); }},
         {QStringLiteral("Alte Centralizatoare > Situatie analitica conturi pe ROL"), with(&analyticCommand)},
+        {QStringLiteral("Borderouri Debite / Scadere > Lista Scutiri impozit"), [session] { ListaScutiri(session()); }},
+        {QStringLiteral("Borderouri Debite / Scadere > Lista borderouri"), with(&documentCommand)},
+        {QStringLiteral("Borderouri Debite / Scadere > Centralizator"),
+         [session] {
+             core::Session& s = session();
+             if (const auto p = askDocumentPeriod(s))
+                 CentralizatorBorderouri(s, *p);
+         }},
+        {QStringLiteral("Borderouri Debite / Scadere > Borderouri cumulate"),
+         [session] {
+             core::Session& s = session();
+             if (const auto p = askDocumentPeriod(s))
+                 BorderouriCumulate(s, *p);
+         }},
+        {QStringLiteral("Alte Centralizatoare > Terenuri Intrari-Iesiri"),
+         [session] {
+             core::Session& s = session();
+             if (const auto p = askDocumentPeriod(s))
+                 TerenuriIntrariIesiri(s, *p);
+         }},
     };
     for (const LegalDocument& d : LegalDocuments())
         commands.push_back({QStringLiteral("Legislatie > ") + d.menu,
