@@ -283,7 +283,7 @@ bool writeAnnex(const QString& path, const QStringList& lines)
 
 } // namespace
 
-std::optional<AnnexFiles> WriteAnnexes(core::Session& session, const QString& chosenFolder)
+std::optional<AnnexFiles> WriteAnnexes(core::Session& session, const QString& chosenFolder, bool replace)
 {
     storage::Database& db = session.database();
     const int year = session.fiscalYear();
@@ -292,7 +292,7 @@ std::optional<AnnexFiles> WriteAnnexes(core::Session& session, const QString& ch
     files.folder = QDir(chosenFolder).filePath(QStringLiteral("RaportCC_") + QString::number(year) + QLatin1Char('_') +
                                                DateText(session.today()));
     if (QDir(files.folder).exists()) {
-        if (!ui::AskYes(QString::fromLatin1(kAnnexTitle),
+        if (!replace && !ui::AskYes(QString::fromLatin1(kAnnexTitle),
                         QStringLiteral("\rDirectorul ") + QDir::toNativeSeparators(files.folder) +
                             QStringLiteral(" exista!\rInlocuim anexele din el?")))
             return std::nullopt;

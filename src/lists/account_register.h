@@ -46,8 +46,8 @@ inline constexpr char kAnnexTitle[] = "Raport CC";
 
 // Writes "A8_" and "A11_" + year + "_" + C.U.I. + ".tsv" into the report folder under `chosenFolder`.
 // When the report folder exists the user is asked whether to replace the annexes in it (only those two
-// files are replaced; nothing else in the folder is touched). nullopt when the user declined or a
-// file could not be written (he was told).
-std::optional<AnnexFiles> WriteAnnexes(core::Session& session, const QString& chosenFolder);
+// files are replaced; nothing else in the folder is touched), unless `replace` says so already (the
+// command line). nullopt when the user declined or a file could not be written (he was told).
+std::optional<AnnexFiles> WriteAnnexes(core::Session& session, const QString& chosenFolder, bool replace = false);
 
 } // namespace lirma::lists

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include "core/session.h"
+#include "lists/account_register.h"
 #include "lists/analytic_list.h"
 #include "lists/arrears_list.h"
 #include "lists/collect_list.h"
@@ -19,6 +20,8 @@
 #include "lists/debit_lists.h"
 #include "lists/legislation.h"
 #include "platform/base/dates.h"
+#include "platform/interaction/interaction.h"
+
 
 namespace lirma::lists {
 
@@ -192,6 +195,21 @@ std::vector<ListMenuCommand> ListMenuCommands(const std::function<core::Session&
                  TerenuriIntrariIesiri(s, *p);
          }},
     };
+    for (const auto& [caption, variant] :
+         std::vector<std::pair<QString, RegisterVariant>>{{QStringLiteral("Persoane Fizice"), RegisterVariant::Natural},
+                                                          {QStringLiteral("Persoane Juridice"), RegisterVariant::Legal},
+                                                          {QStringLiteral("Cumulat"), RegisterVariant::All}})
+        commands.push_back({QStringLiteral("Rapoarte Control > Registru Partizi > ") + caption,
+                            [session, v = variant] { RegistruPartizi(session(), v); }});
+    commands.push_back({QStringLiteral("Anexe Curtea de conturi"), [session] {
+                            core::Session& s = session();
+                            const QString chosen =
+                                ui::interaction().chooseFolder(QStringLiteral("Unde punem raportul?"), s.folders().program);
+                            if (chosen.isEmpty())
+                                return;
+                            if (const auto files = WriteAnnexes(s, chosen))
+                                ui::interaction().openDocument(files->folder);
+                        }});
     for (const LegalDocument& d : LegalDocuments())
         commands.push_back({QStringLiteral("Legislatie > ") + d.menu,
                             [session, d] { OpenLegalDocument(session().folders(), d); }});
