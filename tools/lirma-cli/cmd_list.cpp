@@ -13,6 +13,8 @@
 #include "lists/collect_summaries.h"
 #include "lists/collection_summaries.h"
 #include "lists/debit_lists.h"
+#include "lists/account_register.h"
+#include "lists/unvalued_buildings.h"
 #include "platform/base/dates.h"
 
 #include <QString>
@@ -149,6 +151,16 @@ const std::vector<ListEntry>& entries()
          [](core::Session& s, const ListArgs& a) { return lists::BorderouriCumulate(s, documentPeriodOf(s, a)); }},
         {"scutiri", "Borderouri Debite / Scadere > Lista Scutiri impozit",
          [](core::Session& s, const ListArgs&) { return lists::ListaScutiri(s); }},
+        {"partizi-fizice", "Rapoarte Control > Registru Partizi > Persoane Fizice",
+         [](core::Session& s, const ListArgs&) { return lists::RegistruPartizi(s, lists::RegisterVariant::Natural); }},
+        {"partizi-juridice", "Rapoarte Control > Registru Partizi > Persoane Juridice",
+         [](core::Session& s, const ListArgs&) { return lists::RegistruPartizi(s, lists::RegisterVariant::Legal); }},
+        {"partizi-cumulat", "Rapoarte Control > Registru Partizi > Cumulat",
+         [](core::Session& s, const ListArgs&) { return lists::RegistruPartizi(s, lists::RegisterVariant::All); }},
+        {"neevaluate-fizice", "Rapoarte Control > Cladiri neevaluate > Persoane Fizice",
+         [](core::Session& s, const ListArgs&) { return lists::CladiriNeevaluate(s, true); }},
+        {"neevaluate-juridice", "Rapoarte Control > Cladiri neevaluate > Persoane Juridice",
+         [](core::Session& s, const ListArgs&) { return lists::CladiriNeevaluate(s, false); }},
         {"terenuri", "Alte Centralizatoare > Terenuri Intrari-Iesiri",
          [](core::Session& s, const ListArgs& a) { return lists::TerenuriIntrariIesiri(s, documentPeriodOf(s, a)); }},
     };

@@ -19,6 +19,7 @@
 #include "lists/collection_summaries.h"
 #include "lists/debit_lists.h"
 #include "lists/legislation.h"
+#include "lists/unvalued_buildings.h"
 #include "platform/base/dates.h"
 #include "platform/interaction/interaction.h"
 
@@ -201,6 +202,10 @@ std::vector<ListMenuCommand> ListMenuCommands(const std::function<core::Session&
                                                           {QStringLiteral("Cumulat"), RegisterVariant::All}})
         commands.push_back({QStringLiteral("Rapoarte Control > Registru Partizi > ") + caption,
                             [session, v = variant] { RegistruPartizi(session(), v); }});
+    commands.push_back({QStringLiteral("Rapoarte Control > Cladiri neevaluate > Persoane Fizice"),
+                        [session] { CladiriNeevaluate(session(), true); }});
+    commands.push_back({QStringLiteral("Rapoarte Control > Cladiri neevaluate > Persoane Juridice"),
+                        [session] { CladiriNeevaluate(session(), false); }});
     commands.push_back({QStringLiteral("Anexe Curtea de conturi"), [session] {
                             core::Session& s = session();
                             const QString chosen =
