@@ -6,6 +6,10 @@
 #include "lists/arrears_list.h"
 #include "lists/collect_list.h"
 #include "lists/collect_summaries.h"
+#include "lists/account_register.h"
+#include "lists/collection_summaries.h"
+#include "lists/debit_lists.h"
+#include "lists/unvalued_buildings.h"
 
 #include "collections/balance_store.h"
 #include "core/session.h"
@@ -199,6 +203,108 @@ TEST_F(DemoAgreementTest, ListCommandWritesTheListAndPrintsItsRows)
     EXPECT_TRUE(unknown.err.contains("nimic"));
     const CliRun noOut = Cli({"list", "ramasite"});
     EXPECT_NE(noOut.exitCode, 0);
+}
+
+// The per-account register and annex 11 carry the same final balances as the collections window, and
+// the same opening balance as the arrears lists.
+TEST_F(DemoAgreementTest, RegisterAndAnnex11AgreeWithTheBalancesAndTheArrearsLists)
+{
+    const QDate end(2024, 12, 31);
+    int64_t balances = 0;
+    for (const auto& row : session->database().query("SELECT IDGOS FROM Gospodar").rows) {
+        const auto calc = collections::CalcOm(session->database(), session->settings(), row[0].toInt(), end);
+        ASSERT_TRUE(calc);
+        balances += calc->balance.total;
+    }
+    const std::vector<RegisterRow> reg = BuildAccountRegister(*session, RegisterVariant::Annexes);
+    int64_t finals = 0, penalties = 0;
+    std::map<QString, int64_t> opening;
+    for (const RegisterRow& r : reg) {
+        finals += r.SOLDDEB + r.SOLDLR + r.SOLDMAJ + r.SOLDAVANS;
+        penalties += r.SOLDMAJ;
+        opening[r.grupa] += r.LR + r.LRAVANS;
+    }
+    EXPECT_EQ(finals, balances);
+
+    ArrearsOptions o;
+    const ListOutput arrears = ListaRamasite(*session, o);
+    o.kind = ArrearsKind::Credits;
+    const ListOutput credits = ListaRamasite(*session, o);
+    for (const QString& g : collections::YearlyTaxGroups())
+        EXPECT_EQ(opening[g], sumOf(arrears, arrears.rows, g + " Sold") - sumOf(credits, credits.rows, g + " Plus"))
+            << g.toStdString();
+
+    // Annex 11 (field 28, the final penalties; field 11, the arrears at 1 January) from its file.
+    QTemporaryDir chosen;
+    const auto files = WriteAnnexes(*session, chosen.path());
+    ASSERT_TRUE(files);
+    QFile f(files->annex11);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(files->lines11, int(reg.size()));
+    double annexPenalties = 0, annexArrears = 0, registerArrears = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split('\t');
+        if (fields.size() < 28)
+            continue;
+        annexArrears += fields[10].toDouble();
+        annexPenalties += fields[27].toDouble();
+    }
+    for (const RegisterRow& r : reg)
+        registerArrears += double(r.LR);
+    EXPECT_EQ(int64_t(annexPenalties), penalties);
+    EXPECT_EQ(int64_t(annexArrears), int64_t(registerArrears));
+}
+
+// The picture of every list on the demo commune, for the documentation: LIRMA_SCREENS_DIR names the
+// folder (one LibreOffice run renders them all).
+TEST_F(DemoAgreementTest, ScreensOfEveryList)
+{
+    const QString screens = qEnvironmentVariable("LIRMA_SCREENS_DIR");
+    if (screens.isEmpty())
+        GTEST_SKIP() << "LIRMA_SCREENS_DIR is not set";
+    const QDate end(2024, 12, 31);
+    const PeriodScope year{QDate(2024, 1, 1), end, true, std::nullopt};
+    const DocumentPeriod documents{QDate(2024, 1, 1), end};
+    CollectOptions co;
+    co.date = end;
+    ArrearsOptions credits;
+    credits.kind = ArrearsKind::Credits;
+    ArrearsOptions address;
+    address.addressGroups = true;
+    const std::vector<std::pair<QString, std::function<ListOutput()>>> lists = {
+        {"lista_ramasite", [&] { return ListaRamasite(*session, {}); }},
+        {"lista_plusuri", [&] { return ListaRamasite(*session, credits); }},
+        {"lista_ramasite_adresa", [&] { return ListaRamasite(*session, address); }},
+        {"lista_de_incasat_detaliata", [&] { return ListaDeIncasatDetaliata(*session, co); }},
+        {"lista_de_incasat_rezumat", [&] { return ListaDeIncasatRezumat(*session, {}); }},
+        {"lista_de_incasat_pe_conturi", [&] { return ListaDeIncasatPeConturi(*session); }},
+        {"gradul_de_colectare", [&] { return GradulDeColectare(*session); }},
+        {"plusuri_pe_conturi", [&] { return PlusuriPeConturi(*session); }},
+        {"situatie_analitica", [&] { return SituatieAnalitica(*session, AnalyticRows(session->database()), {}, {}); }},
+        {"incasari_ramasite", [&] { return IncasariRamasite(*session, year); }},
+        {"chitante_incasator", [&] { return ChitanteIncasator(*session, year); }},
+        {"conturi_incasatori", [&] { return ConturiIncasatori(*session, year); }},
+        {"conturi_totaluri", [&] { return ConturiTotaluri(*session, year); }},
+        {"borderou_centralizator", [&] { return CentralizatorBorderouri(*session, documents); }},
+        {"borderouri_cumulate", [&] { return BorderouriCumulate(*session, documents); }},
+        {"lista_scutiri", [&] { return ListaScutiri(*session); }},
+        {"terenuri_intrari_iesiri", [&] { return TerenuriIntrariIesiri(*session, documents); }},
+        {"registru_partizi", [&] { return RegistruPartizi(*session, RegisterVariant::All); }},
+        {"cladiri_neevaluate", [&] { return CladiriNeevaluate(*session, true); }},
+    };
+    QTemporaryDir kept;
+    QStringList paths, pngs;
+    for (const auto& [name, produce] : lists) {
+        const ListOutput out = produce();
+        ASSERT_FALSE(out.path.isEmpty()) << name.toStdString();
+        const QString path = kept.filePath(name + ".xlsx");
+        ASSERT_TRUE(QFile::rename(out.path, path));
+        paths << path;
+        pngs << QDir(screens).filePath(name + ".png");
+    }
+    QDir().mkpath(screens);
+    EXPECT_TRUE(test::LibreOffice::instance().toPng(paths, pngs, 60));
 }
 
 } // namespace
