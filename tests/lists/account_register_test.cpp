@@ -131,7 +131,8 @@ TEST_F(AccountRegisterTest, AnnexesAreTabSeparatedWindows1250WithCrLfAndTheirFie
     const QList<QByteArray> lines8 = a8.split('\n');
     ASSERT_EQ(files->lines8, 3);
     ASSERT_EQ(lines8.size(), 5); // header, 3 lines, the empty rest after the last CRLF
-    auto fields = [](const QByteArray& line) { return QString::fromLatin1(line.trimmed()).split('\t'); };
+    // The line without its CR (the C.U.I., empty here, leaves a leading tab).
+    auto fields = [](const QByteArray& line) { return QString::fromLatin1(line).chopped(1).split('\t'); };
     const QStringList first = fields(lines8[1]);
     ASSERT_EQ(first.size(), 17);
     EXPECT_EQ(first[6], "12345678");
