@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace lirma;
@@ -123,6 +124,11 @@ TEST_F(DemoAgreementTest, DetailedListAndSummaryAgreeWithTheCollectionsBalance)
     EXPECT_EQ(listByRole, balanceByRole);
     EXPECT_NE(balances, 0);
 
+    // The next list may take the same "Rap" name: the detailed one is kept aside.
+    QTemporaryDir kept;
+    const QString detailedFile = kept.filePath("detaliata.xlsx");
+    ASSERT_TRUE(QFile::rename(detailed.path, detailedFile));
+
     // The summary per group and person type adds up to the same money.
     const ListOutput summary = ListaDeIncasatRezumat(*session, {});
     ASSERT_FALSE(summary.path.isEmpty());
@@ -131,10 +137,14 @@ TEST_F(DemoAgreementTest, DetailedListAndSummaryAgreeWithTheCollectionsBalance)
     EXPECT_EQ(summed, balances);
 
     // The workbook's own TOTAL row (computed by LibreOffice) is the list's total.
-    const auto sheets = test::LibreOffice::instance().toCsv(QStringList{detailed.path, summary.path});
+    const auto sheets = test::LibreOffice::instance().toCsv(QStringList{detailedFile, summary.path});
     ASSERT_EQ(sheets.size(), 2u);
-    ASSERT_FALSE(sheets[0].empty());
-    const test::CsvTable& t = sheets[0].begin()->second;
+    ASSERT_EQ(sheets[0].size(), 2u);
+    ASSERT_EQ(sheets[0].count("Ramasite"), 1u);
+    // The first sheet (the other one is the arrears sheet).
+    const test::CsvTable& t = std::find_if(sheets[0].begin(), sheets[0].end(), [](const auto& s) {
+                                  return s.first != "Ramasite";
+                              })->second;
     int totalRow = 0;
     for (int r = 10; r <= t.rowCount(); ++r)
         if (t.cell(r, 1) == "TOTAL")

@@ -285,6 +285,7 @@ cli::Registrar listCommand(
      "[--person FIZICA|JURIDICA] [--date D] [--exclude] [--by-village] [--band MIN MAX] [--credits] [--zero]\n"
      "[--doc BD|BS NR] "
      "--out FILE",
-     "produce the list NAME into FILE without opening it and print its rows; list --help names the lists"});
+     "produce the list NAME into FILE without opening it and print its rows; list --help names the lists",
+     true});
 
 } // namespace

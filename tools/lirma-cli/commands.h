@@ -40,6 +40,8 @@ struct Command {
     // For --help: the arguments, and what it does (a line break starts a new help line).
     std::string arguments;
     std::string summary;
+    // --help after the command's name goes to the command (which prints its own help).
+    bool takesHelp = false;
 };
 
 // Each command file adds itself with a static Registrar.

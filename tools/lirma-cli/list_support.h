@@ -5,6 +5,8 @@
 
 #include "commands.h"
 
+#include "platform/interaction/interaction.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -12,6 +14,12 @@
 #include <vector>
 
 namespace cli {
+
+// The command line's interaction while a list is made: the list is delivered, not opened.
+class ListInteraction : public lirma::ui::UnattendedInteraction {
+public:
+    bool openDocument(const QString&) override { return true; }
+};
 
 class PrivateListFolder {
 public:
@@ -22,6 +30,8 @@ public:
 
 private:
     QTemporaryDir dir_;
+    ListInteraction interaction_;
+    lirma::ui::ScopedInteraction scope_{interaction_};
 };
 
 void PrintRows(const QStringList& header, const std::vector<QStringList>& rows);

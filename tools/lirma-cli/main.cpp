@@ -35,6 +35,13 @@ void usage(std::ostream& out)
 
 } // namespace
 
+// Whether a --help seen now belongs to the command already named (which prints its own help).
+static bool commandTakesHelp(const std::vector<std::string>& rest)
+{
+    const cli::Command* cmd = rest.empty() ? nullptr : cli::findCommand(rest.front());
+    return cmd && cmd->takesHelp;
+}
+
 int main(int argc, char** argv)
 {
     cli::Context ctx;
@@ -55,7 +62,7 @@ int main(int argc, char** argv)
             }
             ctx.year = int(year);
         }
-        else if (a == "--help" || a == "-h") {
+        else if ((a == "--help" || a == "-h") && !commandTakesHelp(rest)) {
             usage(std::cout);
             return 0;
         } else
