@@ -417,6 +417,7 @@ ListOutput PlusuriPeConturi(core::Session& session)
     w.setPaperA4();
     w.setLandscape(true);
     w.setMargins(0.4, 0.4, 0.6, 0.6);
+    w.fitToPageWidth();
     w.setColumnWidth(1, 8);
     w.setColumnWidth(2, 24);
     w.setColumnWidth(3, 14);
@@ -424,6 +425,7 @@ ListOutput PlusuriPeConturi(core::Session& session)
     w.writeText(1, 1, QStringLiteral("Primaria ") + heading.unit, bold);
     w.writeText(4, 3, QStringLiteral("LISTA DE PLUSURI PE CONTURI"), bold.withSize(12));
     w.writeText(5, 3, QStringLiteral("la data de ") + DateText(heading.today), plain);
+    w.setRowHeight(7, 26);
     w.writeText(7, 1, QStringLiteral("ROL"), boxedBold);
     w.writeText(7, 2, QStringLiteral("TITULAR"), boxedBold);
     w.writeText(7, 3, QStringLiteral("CNP"), boxedBold);
@@ -431,16 +433,16 @@ ListOutput PlusuriPeConturi(core::Session& session)
         w.writeBlank(8, c, boxed);
     for (size_t a = 0; a < accounts.size(); ++a) {
         const int c = firstColumn[a];
-        w.writeText(7, c, accounts[a].name, boxedBold);
+        // The account's name over its columns, wrapped.
+        const int width = accounts[a].yearly ? 3 : 2;
+        workbook::CellStyle name = boxedBold;
+        name.wrap = true;
+        name.align = workbook::CellStyle::Align::Center;
+        w.merge(workbook::Range{7, c, 7, c + width - 1}, accounts[a].name, name);
         w.writeText(8, c, QStringLiteral("Ramas."), boxedBold);
         w.writeText(8, c + 1, QStringLiteral("Curent"), boxedBold);
-        if (accounts[a].yearly) {
-            w.writeBlank(7, c + 1, boxed);
-            w.writeBlank(7, c + 2, boxed);
+        if (accounts[a].yearly)
             w.writeText(8, c + 2, QStringLiteral("Major."), boxedBold);
-        } else {
-            w.writeBlank(7, c + 1, boxed);
-        }
     }
     w.writeText(7, totalColumn, QStringLiteral("TOTAL"), boxedBold);
     w.writeBlank(8, totalColumn, boxed);
