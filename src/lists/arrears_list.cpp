@@ -236,10 +236,9 @@ ListOutput ListaRamasite(core::Session& session, const ArrearsOptions& options)
                 for (int c = 1; c <= 5; ++c)
                     s.setText(r, c, row[c - 1]);
                 for (int c = kFirstGroupColumn; c < totalColumn; ++c) {
+                    // The data row's copies hold no amount: an empty one stays empty.
                     const QString& v = row[c - 1];
-                    if (v.isEmpty())
-                        s.clearCell(r, c);
-                    else
+                    if (!v.isEmpty())
                         s.setInteger(r, c, v.toLongLong());
                 }
                 if (options.addressGroups && addressTotals[i] > 0)

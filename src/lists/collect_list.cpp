@@ -42,11 +42,10 @@ bool keptRow(int64_t total, const CollectOptions& o, bool withBand)
     return true;
 }
 
+// The data row's copies hold no amount: a 0 is left as the empty cell it already is.
 void putAmount(workbook::Sheet& s, int row, int column, int64_t v)
 {
-    if (v == 0)
-        s.clearCell(row, column);
-    else
+    if (v != 0)
         s.setInteger(row, column, v);
 }
 
