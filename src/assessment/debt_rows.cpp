@@ -213,7 +213,40 @@ std::vector<Row> readRows(storage::Database& db, const std::string& columns, con
     return rows;
 }
 
+template <typename Row>
+std::vector<Row> readAllRows(storage::Database& db, const std::string& columns, const char* table, const char* order,
+                             Row (*rowOf)(const std::vector<Value>&))
+{
+    const storage::ResultSet rs =
+        db.query("SELECT " + columns + " FROM " + table + " ORDER BY IDGOS, " + order);
+    std::vector<Row> rows;
+    rows.reserve(rs.size());
+    for (const auto& r : rs.rows)
+        rows.push_back(rowOf(r));
+    return rows;
+}
+
 } // namespace
+
+std::vector<SoldCalcRow> ReadAllSoldCalc(storage::Database& db)
+{
+    return readAllRows(db, SoldCalcColumnList(), "SoldCalc", "IDRES", &SoldCalcRowOf);
+}
+
+std::vector<DatoriiRow> ReadAllDatorii(storage::Database& db)
+{
+    return readAllRows(db, DatoriiColumnList(), "Datorii", "IDDAT", &DatoriiRowOf);
+}
+
+std::vector<DebitRow> ReadAllDebits(storage::Database& db)
+{
+    return readAllRows(db, DebitColumnList(), "Debit", "IDDEB", &DebitRowOf);
+}
+
+std::vector<ScVeteraniRow> ReadAllExemptions(storage::Database& db)
+{
+    return readAllRows(db, ScVeteraniColumnList(), "ScVeterani", "IDSCUT", &ScVeteraniRowOf);
+}
 
 std::vector<SoldCalcRow> ReadSoldCalc(storage::Database& db, int64_t idgos)
 {

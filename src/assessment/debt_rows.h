@@ -126,5 +126,10 @@ std::vector<DatoriiRow> ReadDatorii(storage::Database& db, int64_t idgos);
 std::vector<DebitRow> ReadDebits(storage::Database& db, int64_t idgos);
 // The taxpayer's first exemption row (the assessment keeps one); nullopt when he has none.
 std::optional<ScVeteraniRow> ReadScVeterani(storage::Database& db, int64_t idgos);
+// Every row of the table, by taxpayer and then in the order they were added (lists over a commune).
+std::vector<SoldCalcRow> ReadAllSoldCalc(storage::Database& db);
+std::vector<DatoriiRow> ReadAllDatorii(storage::Database& db);
+std::vector<DebitRow> ReadAllDebits(storage::Database& db);
+std::vector<ScVeteraniRow> ReadAllExemptions(storage::Database& db);
 
 } // namespace lirma::assessment

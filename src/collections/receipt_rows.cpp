@@ -161,4 +161,28 @@ QStringList ReceiptCells(const StoredReceiptRow& row)
     return cells;
 }
 
+std::vector<StoredReceiptRow> ReadAllReceiptLines(storage::Database& db)
+{
+    const storage::ResultSet rs = db.query("SELECT " + ReceiptColumnList() + " FROM Chitante ORDER BY IDCHIT");
+    std::vector<StoredReceiptRow> rows;
+    rows.reserve(rs.size());
+    for (size_t i = 0; i < rs.size(); ++i)
+        rows.push_back(ReceiptRowAt(rs, i));
+    return rows;
+}
+
+std::vector<StoredReceiptRow> ReadAllCancelledLines(storage::Database& db)
+{
+    // ChitAnul has every column of Chitante but IDANUL.
+    std::string columns = ReceiptColumnList();
+    const std::string idanul = "IDANUL";
+    columns.replace(columns.find(idanul), idanul.size(), "0 AS IDANUL");
+    const storage::ResultSet rs = db.query("SELECT " + columns + " FROM ChitAnul ORDER BY IDCHIT");
+    std::vector<StoredReceiptRow> rows;
+    rows.reserve(rs.size());
+    for (size_t i = 0; i < rs.size(); ++i)
+        rows.push_back(ReceiptRowAt(rs, i));
+    return rows;
+}
+
 } // namespace lirma::collections

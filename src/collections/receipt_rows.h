@@ -42,6 +42,10 @@ StoredReceiptRow ReceiptRowAt(const storage::ResultSet& rs, size_t i);
 
 // The taxpayer's receipt lines by date and identifier (cancelled ones too: their amounts are 0).
 std::vector<StoredReceiptRow> ReadReceipts(storage::Database& db, int64_t idgos);
+// Every line of Chitante.dbf in the order of IDCHIT (lists over the year).
+std::vector<StoredReceiptRow> ReadAllReceiptLines(storage::Database& db);
+// Every line of ChitAnul.dbf (the cancelled documents as they were), IDANUL 0, in the order of IDCHIT.
+std::vector<StoredReceiptRow> ReadAllCancelledLines(storage::Database& db);
 
 // Column names in order, and a stored row as the command line prints it.
 QStringList ReceiptColumns();

@@ -135,6 +135,16 @@ int Buildings::DefaultRank() const
     return std::max(i, 0);
 }
 
+std::vector<BuildingRow> ReadAllBuildings(storage::Database& db)
+{
+    const storage::ResultSet rs = db.query("SELECT * FROM Pag2 ORDER BY IDGOS, IDMANUAL, IDCLAD");
+    std::vector<BuildingRow> rows;
+    rows.reserve(rs.size());
+    for (size_t i = 0; i < rs.size(); ++i)
+        rows.push_back(assessment::BuildingRowFromResult(rs, i));
+    return rows;
+}
+
 assessment::BuildingTaxSettings Buildings::TaxSettings() const
 {
     return assessment::BuildingTaxSettings::FromAdmin(admin_);

@@ -90,6 +90,9 @@ struct BuildingLine {
     assessment::BuildingTax tax;
 };
 
+// Every building of Pag2.dbf, by taxpayer, then IDMANUAL and IDCLAD (lists over the commune).
+std::vector<BuildingRow> ReadAllBuildings(storage::Database& db);
+
 // The texts of the buildings grid for one building, in column order (kBuildingGridColumnCount).
 QStringList BuildingGridTexts(const BuildingLine& line, PersonType person);
 

@@ -94,10 +94,12 @@ protected:
         CashRegisterFixture::TearDown();
     }
 
-    TFRegCasa& open(const char* user, core::Rank rank)
+    TFRegCasa& open(const char* user, core::Rank rank,
+                    std::map<QString, std::function<void(const QString&)>> summaries = {})
     {
         login(user, rank);
         CashRegisterContext c;
+        c.summaries = std::move(summaries);
         c.db = db.get();
         c.counters = counters.get();
         c.folders = folders;
@@ -486,4 +488,21 @@ TEST_F(TFRegCasaTest, AnOperationIsProposedOnTheDayShownAndKeptInTheYear)
     EXPECT_EQ(problems[1].controlName, "Suma");
     EXPECT_EQ(db->scalar("SELECT DATAI FROM RegCasa WHERE NR = 9").toText(), "2024-12-31");
     EXPECT_EQ(db->scalar("SELECT INCASAT FROM RegCasa WHERE NR = 9").toInt(), 45);
+}
+
+// A summary button is live only when the program gives it an action; it runs with the operator the
+// register shows (a cashier: himself).
+TEST_F(TFRegCasaTest, SummaryButtonsRunTheirActionWithTheOperatorShown)
+{
+    QStringList ran;
+    TFRegCasa& w = open("ANA", core::Rank::Cashier,
+                        {{texts::SummaryAccountsTotals(), [&](const QString& op) { ran << "totals:" + op; }},
+                         {texts::ArrearsButton(), [&](const QString& op) { ran << "arrears:" + op; }}});
+    EXPECT_TRUE(w.button(texts::SummaryAccountsTotals())->isEnabled());
+    EXPECT_TRUE(w.button(texts::ArrearsButton())->isEnabled());
+    EXPECT_FALSE(w.button(texts::SummaryAccountNames())->isEnabled());
+    EXPECT_FALSE(w.button(texts::SummaryAccountNumbers())->isEnabled());
+    w.button(texts::SummaryAccountsTotals())->click();
+    w.button(texts::ArrearsButton())->click();
+    EXPECT_EQ(ran, QStringList({"totals:ANA", "arrears:ANA"}));
 }

@@ -24,10 +24,12 @@ Context::~Context() = default;
 lirma::core::Session& Context::session()
 {
     if (!session_) {
-        lirma::base::Folders folders = lirma::base::Folders::Detect();
+        lirma::base::Folders folders =
+            programFolder.empty() ? lirma::base::Folders::Detect()
+                                  : lirma::base::Folders::ForProgram(QString::fromStdString(programFolder.string()));
         const QString data = QString::fromStdString(dataFolder.string());
         folders.data = folders.localData = data;
-        session_ = std::make_unique<lirma::core::Session>(folders);
+        session_ = std::make_unique<lirma::core::Session>(folders, workstation);
         if (year != 0)
             session_->setFiscalYear(year);
     }

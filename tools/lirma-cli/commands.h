@@ -16,6 +16,10 @@ struct Context {
     std::filesystem::path dataFolder;
     std::string user = "ADMIN";
     int year = 0; // --year: the session's fiscal year (0: the edition's)
+    // The program folder of the session ("": the detected one) and whether the session registers
+    // its temporary folder for work tables (set before the first session()).
+    std::filesystem::path programFolder;
+    bool workstation = false;
 
     Context();
     ~Context();
@@ -36,6 +40,8 @@ struct Command {
     // For --help: the arguments, and what it does (a line break starts a new help line).
     std::string arguments;
     std::string summary;
+    // --help after the command's name goes to the command (which prints its own help).
+    bool takesHelp = false;
 };
 
 // Each command file adds itself with a static Registrar.

@@ -57,6 +57,12 @@ struct IoReport {
 };
 
 } // namespace
+// Whether a --help seen now belongs to the command already named (which prints its own help).
+static bool commandTakesHelp(const std::vector<std::string>& rest)
+{
+    const cli::Command* cmd = rest.empty() ? nullptr : cli::findCommand(rest.front());
+    return cmd && cmd->takesHelp;
+}
 
 int main(int argc, char** argv)
 {
@@ -79,7 +85,7 @@ int main(int argc, char** argv)
             }
             ctx.year = int(year);
         }
-        else if (a == "--help" || a == "-h") {
+        else if ((a == "--help" || a == "-h") && !commandTakesHelp(rest)) {
             usage(std::cout);
             return 0;
         } else

@@ -32,6 +32,7 @@
 #include "documents/simple_lists.h"
 #include "documents/ui/list_commands.h"
 #include "enforcement/ui/enforcement_commands.h"
+#include "lists/ui/list_menu.h"
 #include "maintenance/backup.h"
 #include "maintenance/ui/tform21.h"
 #include "maintenance/ui/timport.h"
@@ -265,7 +266,9 @@ int main(int argc, char** argv)
             mainWindow->setAction(path,
                                   [&, kind = kind](app::TForm3&) { registers::MatricolaCommand(session(), kind); });
         mainWindow->setAction(app::kCashRegisterCommand, [&](app::TForm3&) {
-            cashregister::ShowCashRegister(cashregister::CashRegisterContext::Of(session()));
+            cashregister::CashRegisterContext c = cashregister::CashRegisterContext::Of(session());
+            c.summaries = lists::CashRegisterSummaries(session);
+            cashregister::ShowCashRegister(c);
         });
         mainWindow->setAction(app::kListExecutariSilite, [&](app::TForm3&) {
             core::Session& s = session();
@@ -273,6 +276,9 @@ int main(int argc, char** argv)
                 s.database(), s.folders(), s.admin().text(QString::fromLatin1(core::admin_names::PrimariaLab)),
                 s.today(), s.fiscalYear());
         });
+        for (lists::ListMenuCommand& c : lists::ListMenuCommands(session))
+            mainWindow->setAction(QStringLiteral("Liste si Formulare > ") + c.path,
+                                  [run = std::move(c.run)](app::TForm3&) { run(); });
         mainWindow->setAction(app::kListAmenziTaxe, [&](app::TForm3&) {
             core::Session& s = session();
             cashregister::ListaAmenziTaxeCommand(s.database(), s.folders(), s.today());

@@ -131,12 +131,22 @@ TFRegCasa::TFRegCasa(const CashRegisterContext& context, QWidget* parent)
         {texts::DeleteButton(), &TFRegCasa::StergeClick},
         {texts::PaymentsButton(), &TFRegCasa::ListaPlatiClick},
     };
+    // A summary runs with the operator chosen in the register; without one its button stays greyed.
+    auto summaryButton = [this](const QString& caption, QWidget* parent) {
+        QPushButton* b = makeButton(caption, parent);
+        const auto it = context_.summaries.find(caption);
+        if (it == context_.summaries.end() || !it->second) {
+            b->setEnabled(false);
+            return b;
+        }
+        auto run = it->second;
+        connect(b, &QPushButton::clicked, this, [this, run] { run(chosenOperator()); });
+        return b;
+    };
     for (const auto& [caption, action] : actions) {
-        QPushButton* b = makeButton(caption, this);
+        QPushButton* b = action ? makeButton(caption, this) : summaryButton(caption, this);
         if (action)
             connect(b, &QPushButton::clicked, this, action);
-        else
-            b->setEnabled(false); // comes with the collection summaries
         right->addWidget(b);
     }
     auto* summaries = new QGroupBox(texts::SummariesGroup(), this);
@@ -144,9 +154,7 @@ TFRegCasa::TFRegCasa(const CashRegisterContext& context, QWidget* parent)
     for (const QString& caption :
          {texts::SummaryAccountNames(), texts::SummaryAccountNumbers(), texts::SummaryCollector(),
           texts::SummaryAccountsCollectors(), texts::SummaryAccountsTotals()}) {
-        QPushButton* b = makeButton(caption, summaries);
-        b->setEnabled(false); // the collection summaries are not part of the register yet
-        summariesLayout->addWidget(b);
+        summariesLayout->addWidget(summaryButton(caption, summaries));
     }
     right->addSpacing(8);
     right->addWidget(summaries);

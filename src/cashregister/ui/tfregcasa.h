@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,9 @@ struct CashRegisterContext {
     const core::AdminValues* admin = nullptr;   // required
     int fiscalYear = base::edition::FiscalYear; // the days the register may show
     QDate today;                                // the session's day, proposed within the fiscal year
+    // The collection summaries ("Incasari Ramasite" and the group "Centralizatoare") by button caption,
+    // each given the operator chosen in the register; a button without one stays greyed.
+    std::map<QString, std::function<void(const QString& chosenOperator)>> summaries;
 
     static CashRegisterContext Of(core::Session& session);
 };

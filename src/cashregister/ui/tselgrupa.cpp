@@ -60,6 +60,12 @@ bool TSelGrupa::AskAnyGroup(storage::Database& db, const QString& table)
     return run();
 }
 
+bool TSelGrupa::AskAnyGroup(const QStringList& groups)
+{
+    prepareAnyGroup(groups);
+    return run();
+}
+
 void TSelGrupa::acceptClicked() { accept(); }
 
 QString TSelGrupa::group() const

@@ -21,6 +21,8 @@ public:
     // " * indiferent *" and the groups of a table, caption "Situatia analitica", the checkbox hidden.
     void prepareAnyGroup(const QStringList& groups);
     bool AskAnyGroup(storage::Database& db, const QString& table);
+    // The same over groups the caller already has.
+    bool AskAnyGroup(const QStringList& groups);
 
     // "" for any group.
     QString group() const;
