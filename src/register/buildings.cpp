@@ -141,7 +141,7 @@ std::vector<BuildingRow> ReadAllBuildings(storage::Database& db)
     std::vector<BuildingRow> rows;
     rows.reserve(rs.size());
     for (size_t i = 0; i < rs.size(); ++i)
-        rows.push_back(assessment::BuildingRowFromResult(rs, i));
+        rows.push_back(BuildingRowFromResult(rs, i));
     return rows;
 }
 
