@@ -45,8 +45,8 @@ protected:
     QString counter(const char* key) const { return Counters(settingsPath()).PeekId("SERVER", key); }
 };
 
-const char* const kReseeded[] = {"IDGOS", "IDDAT",  "IDRES", "IDDEB",  "IDCHIT",
-                                 "IDRC",  "IDANUL", "IDCOD", "IDCONF", "IDDETA"};
+const char* const kReseeded[] = {"IDGOS", "IDDAT",  "IDRES", "IDDEB",  "IDCHIT", "IDRC",  "IDANUL",
+                                 "IDCOD", "IDCONF", "IDDETA", "IDINS",  "IDSOM",  "IDPOP"};
 
 } // namespace
 
@@ -80,15 +80,21 @@ TEST_F(ReseedTest, OneMoreThanTheLargestIdentifierStillStored)
     table(db, "CODCL", {"IDCOD"}, {{12}});
     table(db, "Confirm", {"IDCONF"}, {{0}});
     table(db, "AutoDet", {"IDDETA"}, {{99}});
+    table(db, "Instiintari", {"IDINS"}, {{17}});
+    table(db, "Somatii", {"IDSOM"}, {{4}});
+    table(db, "SomDet", {"IDSOM"}, {{6}}); // lines of a summons whose row is gone
+    table(db, "Popriri", {"IDPOP"}, {{54}});
 
     Counters counters(settingsPath());
     ASSERT_TRUE(counters.SetCounter("SERVER", "IDCHIT", "100")); // drawn but never stored: reused
-    ASSERT_TRUE(counters.SetCounter("SERVER", "IDPOP", "55"));   // not re-seeded
+    ASSERT_TRUE(counters.SetCounter("SERVER", "IDPOP", "3"));    // a settings file that lost it
+    ASSERT_TRUE(counters.SetCounter("SERVER", "OP", "55"));      // a document series: not re-seeded
     counters.ReseedCounters(db);
 
     const std::vector<std::pair<const char*, QString>> expected = {
         {"IDGOS", "13"},  {"IDDAT", "16"}, {"IDRES", "21"}, {"IDDEB", "31"},   {"IDCHIT", "42"}, {"IDRC", "7"},
-        {"IDANUL", "10"}, {"IDCOD", "13"}, {"IDCONF", "1"}, {"IDDETA", "100"}, {"IDPOP", "55"},
+        {"IDANUL", "10"}, {"IDCOD", "13"}, {"IDCONF", "1"}, {"IDDETA", "100"}, {"IDINS", "18"},
+        {"IDSOM", "7"},   {"IDPOP", "55"}, {"OP", "55"},
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(counter(key), value) << key;

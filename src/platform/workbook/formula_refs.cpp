@@ -1,5 +1,7 @@
 #include "platform/workbook/formula_refs.h"
 
+#include <algorithm>
+
 #include <QString>
 
 #include <functional>
@@ -338,8 +340,38 @@ bool SameSheetName(std::string_view a, std::string_view b)
                .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+// Whether every run of digits in the formula is below `limit`. Row numbers are digit runs, so a formula
+// for which this holds refers to no row at or after `limit` (other numbers only make the answer no).
+bool digitsBelow(std::string_view formula, int limit)
+{
+    int64_t run = -1;
+    for (char c : formula) {
+        if (c >= '0' && c <= '9') {
+            run = (run < 0 ? 0 : run) * 10 + (c - '0');
+            if (run >= limit)
+                return false;
+        } else {
+            run = -1;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::string ShiftFormula(std::string_view formula, const Edit& edit, const FormulaPlace& place, bool* changed)
 {
+    // Rows inserted or deleted from `at` (copies: from the copied block's first row) leave a formula
+    // alone when it names no row from there on: skip the parse, which a sheet of thousands of pages
+    // would otherwise make for each of its formulas at every inserted row.
+    const int from = edit.blockLast > 0 ? std::min(edit.at, edit.blockFirst) : edit.at;
+    if (edit.axis == Axis::Rows && from > 0 && digitsBelow(formula, from)) {
+        if (changed)
+            *changed = false;
+        return std::string(formula);
+    }
     return walk(
         formula,
         [&](Reference& ref) {
