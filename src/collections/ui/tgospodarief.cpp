@@ -227,16 +227,20 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     rolPage_ = button(ct::PaginaRol(), "PaginaRol", this);
     connect(rolPage_, &QPushButton::clicked, this, &TGospodarieF::RolPageClick);
 
+    // The documents of the taxpayer on a row of their own, so that the payment row keeps its width
+    // on a 1366-pixel screen.
+    auto* documents = new QHBoxLayout;
+    documents->addWidget(executare_);
+    documents->addWidget(alteFormulare_);
+    documents->addWidget(certificat_);
+    documents->addWidget(auto_);
+    documents->addWidget(rolPage_);
+    documents->addStretch(1);
     auto* footer = new QHBoxLayout;
     footer->addWidget(adaugaTaxa_);
     footer->addWidget(istoric_);
     footer->addWidget(detalii_);
     footer->addWidget(faraDebit_);
-    footer->addWidget(executare_);
-    footer->addWidget(alteFormulare_);
-    footer->addWidget(certificat_);
-    footer->addWidget(auto_);
-    footer->addWidget(rolPage_);
     footer->addStretch(1);
     footer->addWidget(new QLabel(ct::TotalDatorie(), this));
     footer->addWidget(totalDatorie_);
@@ -254,6 +258,7 @@ TGospodarieF::TGospodarieF(storage::Database& db, db::Settings& settings, db::Co
     layout->addWidget(taxeGrid_, 2);
     layout->addWidget(gridTitle(ct::DebiteTitle(), this));
     layout->addWidget(debiteGrid_, 2);
+    layout->addLayout(documents);
     layout->addLayout(footer);
 
     confirmation_->setCodeSources(
