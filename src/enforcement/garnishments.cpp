@@ -61,20 +61,10 @@ QString writeAddress(core::Session& session, const reg::Taxpayer& t, const Store
     const DocumentHeader h = DocumentHeader::Of(session);
     documents::TRTFReplace rtf;
     const bool employer = g.row.TIP == QLatin1String(kEmployer);
-    rtf.setRTFSursa(QDir(session.folders().data).filePath(T(employer ? texts::kEmployerTemplate : texts::kBankTemplate)));
-    documents::RestoreTemplate(session.folders(), rtf.RTFSursa()); // a missing template is put back first
-    if (!documentPath.isEmpty())
-        rtf.setRTFDest(documentPath);
-    else if (!rtf.NewDestination(QDir(session.folders().program).filePath(QStringLiteral("Pop"))))
+    if (!BeginTemplateDocument(session, rtf, T(employer ? texts::kEmployerTemplate : texts::kBankTemplate),
+                               documentPath, QStringLiteral("Pop")))
         return {};
-    if (!rtf.BeginDocument())
-        return {};
-    rtf.AddPair(QStringLiteral("[JUDET]"), h.county);
-    rtf.AddPair(QStringLiteral("[COMUNA]"), h.locality);
-    rtf.AddPair(QStringLiteral("[CUI]"), h.cui);
-    rtf.AddPair(QStringLiteral("[PRIMAR]"), h.mayor);
-    rtf.AddPair(QStringLiteral("[CONTABIL]"), h.accountant);
-    rtf.AddPair(QStringLiteral("[INTOCMIT]"), session.user().name);
+    AddOfficePairs(rtf, h, session.user().name);
     rtf.AddPair(QStringLiteral("[NR]"), QString::number(g.row.NRTITLU));
     rtf.AddPair(QStringLiteral("[NRT]"), QString::number(g.row.NRTITLU));
     rtf.AddPair(QStringLiteral("[DATA]"), base::FormatDate(g.row.DINDATA));

@@ -191,20 +191,9 @@ QString PrintTitle(core::Session& session, int64_t idsom, const QString& titlePa
     const BudgetAccounts accounts = BudgetAccounts::Read(db);
 
     documents::TRTFReplace rtf;
-    rtf.setRTFSursa(QDir(session.folders().data).filePath(T(texts::kTitleTemplate)));
-    documents::RestoreTemplate(session.folders(), rtf.RTFSursa()); // a missing template is put back first
-    if (!titlePath.isEmpty())
-        rtf.setRTFDest(titlePath);
-    else if (!rtf.NewDestination(QDir(session.folders().program).filePath(QStringLiteral("SomTit"))))
+    if (!BeginTemplateDocument(session, rtf, T(texts::kTitleTemplate), titlePath, QStringLiteral("SomTit")))
         return {};
-    if (!rtf.BeginDocument())
-        return {};
-    rtf.AddPair(QStringLiteral("[JUDET]"), h.county);
-    rtf.AddPair(QStringLiteral("[COMUNA]"), h.locality);
-    rtf.AddPair(QStringLiteral("[CUI]"), h.cui);
-    rtf.AddPair(QStringLiteral("[PRIMAR]"), h.mayor);
-    rtf.AddPair(QStringLiteral("[INTOCMIT]"), session.user().name);
-    rtf.AddPair(QStringLiteral("[CONTABIL]"), h.accountant);
+    AddOfficePairs(rtf, h, session.user().name);
     rtf.AddPair(QStringLiteral("[NR]"), QString::number(s->NR));
     rtf.AddPair(QStringLiteral("[DATA]"), base::FormatDate(s->DINDATA));
     rtf.AddPair(QStringLiteral("[NUMEP]"), s->NUMEP);
