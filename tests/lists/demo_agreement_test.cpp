@@ -208,6 +208,14 @@ TEST_F(DemoAgreementTest, ListCommandWritesTheListAndPrintsItsRows)
     for (const char* name : {"ramasite", "plusuri", "ramasite-adresa", "incasat-detaliata", "incasat-rezumat",
                              "incasat-conturi", "grad-colectare", "plusuri-conturi", "situatie-analitica"})
         EXPECT_TRUE(help.out.contains(QString(name) + "\t")) << name;
+    {
+        // The names are offered without a data folder too.
+        QProcess bare;
+        bare.start(LIRMA_CLI_PATH, {"list", "--help"});
+        bare.waitForFinished(60000);
+        EXPECT_EQ(bare.exitCode(), 0) << bare.readAllStandardError().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(bare.readAllStandardOutput()).contains("ramasite\t"));
+    }
     const CliRun unknown = Cli({"list", "nimic", "--out", file});
     EXPECT_NE(unknown.exitCode, 0);
     EXPECT_TRUE(unknown.err.contains("nimic"));

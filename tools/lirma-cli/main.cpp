@@ -56,13 +56,14 @@ struct IoReport {
     }
 };
 
-} // namespace
 // Whether a --help seen now belongs to the command already named (which prints its own help).
-static bool commandTakesHelp(const std::vector<std::string>& rest)
+bool commandTakesHelp(const std::vector<std::string>& rest)
 {
     const cli::Command* cmd = rest.empty() ? nullptr : cli::findCommand(rest.front());
     return cmd && cmd->takesHelp;
 }
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -102,7 +103,9 @@ int main(int argc, char** argv)
         std::cerr << "lirma-cli: unknown command '" << command << "'\n";
         return 1;
     }
-    if (cmd->needsData && ctx.dataFolder.empty()) {
+    // A command's own help needs no data folder.
+    const bool ownHelp = cmd->takesHelp && !rest.empty() && (rest.front() == "--help" || rest.front() == "-h");
+    if (cmd->needsData && ctx.dataFolder.empty() && !ownHelp) {
         std::cerr << "lirma-cli: --data DIR is required\n";
         return 1;
     }
